@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "graphics/pixel_format.h"
+
+namespace vistrel {
+
+// The memory behind a picture. On Windows the desktop picture lives in a DIB
+// section so GDI can draw straight into it; elsewhere it is plain heap memory.
+class PixelStore {
+ public:
+  virtual ~PixelStore() = default;
+  virtual std::uint8_t* Data() = 0;
+};
+
+// Makes the store for a picture of the given layout; rows are top-down,
+// stride bytes apart, stride * height bytes in all.
+using PixelStoreFactory = std::function<std::unique_ptr<PixelStore>(
+    const PixelFormat& format, std::int32_t width, std::int32_t height, std::size_t stride)>;
+
+std::unique_ptr<PixelStore> MakeHeapPixelStore(const PixelFormat& format, std::int32_t width,
+                                               std::int32_t height, std::size_t stride);
+
+// A picture at the screen's depth. New: 0 x 0, no picture. Once both sides are
+// nonzero it holds a picture of that size, every pixel white. Resizing a
+// picture keeps its top-left part; the same size changes nothing; a side of 0
+// (or below) leaves no picture, though the sides read back as set.
+class Bitmap {
+ public:
+  Bitmap();
+  explicit Bitmap(PixelFormat format, PixelStoreFactory storeFactory = MakeHeapPixelStore);
+  Bitmap(Bitmap&&) noexcept;
+  Bitmap& operator=(Bitmap&&) noexcept;
+  ~Bitmap();
+
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+  void SetWidth(std::int32_t width);
+  void SetHeight(std::int32_t height);
+  // Both sides at once: one reallocation, same result as width then height.
+  void SetSize(std::int32_t width, std::int32_t height);
+
+  bool HasPicture() const { return store_ != nullptr; }
+  const PixelFormat& Format() const { return format_; }
+  int BitsPerPixel() const { return format_.bitsPerPixel; }
+  // Bytes per row, filled up to a multiple of 4: ((width * bpp + 31) / 32) * 4.
+  std::size_t Stride() const { return stride_; }
+
+  // Rows top-down; only while HasPicture().
+  std::uint8_t* Row(std::int32_t y);
+  const std::uint8_t* Row(std::int32_t y) const;
+  PixelStore* Store() { return store_.get(); }
+
+  // The pixel value that shows white in this format (for 8 bits or fewer the
+  // index of the palette entry nearest to white).
+  std::uint32_t WhitePixel() const;
+  void FillWhite();
+
+  // Copies pixels [x0, x1) of row y from source, which has the same format.
+  // Used by the capture; the 32-bit fourth byte is set to 255 on the way.
+  void CopySpan(const Bitmap& source, std::int32_t sourceX, std::int32_t sourceY,
+                std::int32_t x, std::int32_t y, std::int32_t count);
+  // Sets pixels [x, x + count) of row y to white.
+  void FillSpanWhite(std::int32_t x, std::int32_t y, std::int32_t count);
+
+  std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
+  void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t value);
+
+ private:
+  void Resize(std::int32_t width, std::int32_t height);
+
+  PixelFormat format_;
+  PixelStoreFactory storeFactory_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::size_t stride_ = 0;
+  std::unique_ptr<PixelStore> store_;
+};
+
+}  // namespace vistrel
