@@ -31,7 +31,10 @@ trap vistrel_env_stop EXIT
 vistrel_start_xvfb 24
 vistrel_new_prefix
 vistrel_configure_prefix 96
-export VISTREL_TEMPLATE_PREFIX="$WINEPREFIX"
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w
+export VISTREL_TEMPLATE_PREFIX="$VISTREL_PREFIX_DIR/template"
+cp -a "$WINEPREFIX" "$VISTREL_TEMPLATE_PREFIX"
 export VISTREL_ROOT="$root"
 echo "== tests: Windows build under Wine (display $DISPLAY)"
 # One at a time: global hotkeys and the foreground window are shared state.
