@@ -1,0 +1,65 @@
+#include "capture/capture_screen.h"
+
+#include "capture/desktop_grab.h"
+#include "capture/save_capture.h"
+#include "capture/window_table.h"
+
+namespace vistrel {
+
+void CropToRegion(const Bitmap& desktop, const Region& region, Bitmap& result) {
+  const Rect surface{0, 0, desktop.Width(), desktop.Height()};
+  const Rect box = desktop.HasPicture() ? region.BoundingBox(surface) : Rect{};
+  if (!(result.Format() == desktop.Format())) result = Bitmap(desktop.Format());
+  result.SetSize(box.right - box.left, box.bottom - box.top);
+  if (!result.HasPicture()) return;
+
+  // One pass over the box: each row is white where no band span covers it
+  // and the desktop's pixels where one does.
+  std::int32_t y = box.top;
+  const auto fillWhiteRows = [&](std::int32_t until) {
+    for (; y < until; ++y) result.FillSpanWhite(0, y - box.top, box.right - box.left);
+  };
+  for (const Region::Band& band : region.Bands(box)) {
+    fillWhiteRows(band.top);
+    for (; y < band.bottom; ++y) {
+      const std::int32_t row = y - box.top;
+      std::int32_t x = box.left;
+      for (const Region::Span& span : band.spans) {
+        result.FillSpanWhite(x - box.left, row, span.left - x);
+        result.CopySpan(desktop, span.left, y, span.left - box.left, row, span.right - span.left);
+        x = span.right;
+      }
+      result.FillSpanWhite(x - box.left, row, box.right - x);
+    }
+  }
+  fillWhiteRows(box.bottom);
+}
+
+ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
+                               platform::FileSystem& files,
+                               platform::WindowHandle applicationWindow)
+    : screen_(screen), process_(process), files_(files), applicationWindow_(applicationWindow) {}
+
+void ScreenCapturer::CaptureScreen(CaptureView& view) {
+  // The desktop is grabbed before the windows are listed, so the list tells
+  // what was on the screen just after the picture was taken.
+  // A new picture only when the screen's format changed: same size and format
+  // reuse the memory of the last capture.
+  Bitmap fresh = screen_.NewScreenBitmap();
+  if (!desktop_ || !(desktop_->Format() == fresh.Format())) desktop_ = std::move(fresh);
+  GrabDesktop(screen_, *desktop_);
+
+  TWindowTable table{};
+  CollectMenuWindows(screen_, applicationWindow_, table);
+  AppendWindow(table, screen_.ForegroundWindow());
+
+  Region region;
+  for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
+    region.Add(GetWindowBounds(screen_, table[cell]));
+
+  CropToRegion(*desktop_, region, result_);
+  view.ShowPicture(result_);
+  SaveCapture(result_, process_, files_);
+}
+
+}  // namespace vistrel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "platform/screen_platform.h"
+#include "support/rect.h"
+
+namespace vistrel {
+
+// The window's outer rectangle in screen coordinates, unclamped.
+Rect GetWindowBounds(platform::ScreenPlatform& screen, platform::WindowHandle window);
+
+// Draws the current cursor into target, whose pixel (0, 0) shows screen point
+// (origin.left, origin.top). Raises "Integer overflow" when the position does
+// not fit. A cursor reported hidden is drawn all the same.
+void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target);
+
+// Gives bitmap (from NewScreenBitmap) the desktop window's size and fills it
+// with the screen and the cursor; pixel (x, y) shows screen point (x, y).
+void GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap);
+
+}  // namespace vistrel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/bitmap.h"
+#include "platform/types.h"
+#include "support/rect.h"
+
+namespace vistrel::platform {
+
+using CursorHandle = std::uintptr_t;
+
+// What the system says of the mouse cursor: its handle (0 when there is
+// none) and the screen point it stands on.
+struct CursorState {
+  CursorHandle cursor = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// The screen and its windows, as the capture sees them.
+class ScreenPlatform {
+ public:
+  virtual ~ScreenPlatform() = default;
+
+  virtual WindowHandle DesktopWindow() = 0;
+  // A window's outer rectangle (frame and caption included) in screen
+  // coordinates, unclamped; (0, 0, 0, 0) for a window that is gone or for 0.
+  virtual Rect WindowBounds(WindowHandle window) = 0;
+
+  // An empty bitmap in the screen's pixel format whose pictures this platform
+  // can draw into (the desktop copy and the cursor).
+  virtual Bitmap NewScreenBitmap() = 0;
+  // Copies the desktop window's pixels, from its top-left corner, into the
+  // whole of target (a bitmap from NewScreenBitmap).
+  virtual void CopyDesktop(WindowHandle desktop, Bitmap& target) = 0;
+
+  virtual CursorState CurrentCursor() = 0;
+  // The cursor's hot spot, as signed pixel offsets; (0, 0) when unknown.
+  virtual void CursorHotSpot(CursorHandle cursor, std::int32_t& x, std::int32_t& y) = 0;
+  // Draws the cursor with its mask (inverting parts invert) at the default
+  // icon size, first frame, with its top-left corner at (x, y) of target.
+  virtual void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y, CursorHandle cursor) = 0;
+
+  // Top-level windows of every process, hidden ones too, topmost first: the
+  // first one in the Z order of from's level, then each next; 0 after the last.
+  virtual WindowHandle FirstWindow(WindowHandle from) = 0;
+  virtual WindowHandle NextWindow(WindowHandle window) = 0;
+  // At most 99 characters; empty when it cannot be read.
+  virtual std::string ClassName(WindowHandle window) = 0;
+  virtual WindowHandle ForegroundWindow() = 0;
+};
+
+}  // namespace vistrel::platform

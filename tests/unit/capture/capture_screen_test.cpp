@@ -1,0 +1,235 @@
+#include "capture/capture_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "fakes/fake_files.h"
+#include "fakes/fake_screen.h"
+#include "graphics/bmp_writer.h"
+#include "support/errors.h"
+
+namespace vistrel {
+namespace {
+
+using testing::FakeFiles;
+using testing::FakeScreen;
+
+constexpr std::int32_t kDesktopWidth = 64;
+constexpr std::int32_t kDesktopHeight = 48;
+constexpr const char* kMenu = "#32768";
+
+// The picture as the view got it, pixel by pixel.
+struct Shown {
+  std::int32_t width;
+  std::int32_t height;
+  std::vector<std::uint32_t> pixels;
+};
+
+class RecordingView final : public CaptureView {
+ public:
+  void ShowPicture(const Bitmap& picture) override {
+    Shown shown{picture.Width(), picture.Height(), {}};
+    if (picture.HasPicture())
+      for (std::int32_t y = 0; y < picture.Height(); ++y)
+        for (std::int32_t x = 0; x < picture.Width(); ++x) shown.pixels.push_back(picture.Pixel(x, y));
+    pictures.push_back(std::move(shown));
+  }
+  std::vector<Shown> pictures;
+};
+
+// What the clip-draw-move-crop sequence gives, worked out pixel by pixel from
+// the window rectangles alone: the bounding box of the covered desktop
+// pixels; covered pixels show the screen, the rest of the box is white.
+Shown Reference(FakeScreen& screen, const std::vector<Rect>& rects, std::uint32_t white,
+                std::uint32_t fourthByte) {
+  const auto covered = [&](std::int32_t x, std::int32_t y) {
+    return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) {
+      const Rect n{std::min(r.left, r.right), std::min(r.top, r.bottom),
+                   std::max(r.left, r.right), std::max(r.top, r.bottom)};
+      return n.Contains(x, y);
+    });
+  };
+  std::int32_t left = kDesktopWidth, top = kDesktopHeight, right = 0, bottom = 0;
+  for (std::int32_t y = 0; y < kDesktopHeight; ++y)
+    for (std::int32_t x = 0; x < kDesktopWidth; ++x)
+      if (covered(x, y)) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+      }
+  if (right <= left) return {0, 0, {}};
+  Shown shown{right - left, bottom - top, {}};
+  for (std::int32_t y = top; y < bottom; ++y)
+    for (std::int32_t x = left; x < right; ++x)
+      shown.pixels.push_back(covered(x, y) ? screen.ScreenPixel(x, y) | fourthByte : white);
+  return shown;
+}
+
+PixelFormat Palette8() {
+  PixelFormat format{8, {}};
+  for (int i = 0; i < 256; ++i)
+    format.palette.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 3), 0});
+  format.palette[200] = {255, 255, 255, 0};
+  return format;
+}
+
+struct Scene {
+  const char* name;
+  Rect foreground;
+  std::vector<std::pair<std::string, Rect>> others;  // Z order, topmost first
+};
+
+const Scene kScenes[] = {
+    {"no menu", {10, 5, 30, 20}, {}},
+    {"menu beside the window leaves a white gap", {4, 4, 20, 16}, {{kMenu, {30, 10, 44, 40}}}},
+    {"menu overlapping the window", {4, 4, 30, 20}, {{kMenu, {25, 15, 40, 35}}}},
+    {"window past every edge is cut to the desktop", {-8, -3, 70, 60}, {}},
+    {"window past the left edge with a menu below", {-20, 2, 10, 12}, {{kMenu, {5, 30, 15, 47}}}},
+    {"tooltip and combo list add nothing",
+     {10, 10, 20, 20},
+     {{"tooltips_class32", {0, 0, 64, 5}}, {"ComboLBox", {40, 30, 60, 47}}}},
+    {"hidden menus and other programs' menus count",
+     {10, 10, 20, 20},
+     {{kMenu, {50, 40, 60, 45}}, {"Notepad", {0, 0, 64, 48}}, {kMenu, {2, 2, 4, 4}}}},
+    {"menu class compared exactly", {10, 10, 20, 20}, {{"#327680", {40, 30, 60, 47}}}},
+    {"reversed rectangle is put in order", {30, 20, 10, 5}, {}},
+    {"window covering the whole desktop", {0, 0, kDesktopWidth, kDesktopHeight}, {}},
+};
+
+class CaptureScenes : public ::testing::TestWithParam<PixelFormat> {};
+
+TEST_P(CaptureScenes, PictureIsTheCoveredDesktopCroppedToItsBoxWithWhiteGaps) {
+  for (const Scene& scene : kScenes) {
+    SCOPED_TRACE(scene.name);
+    FakeScreen screen(kDesktopWidth, kDesktopHeight, GetParam());
+    std::vector<Rect> rects;
+    for (const auto& [cls, bounds] : scene.others) {
+      screen.AddWindow(cls, bounds);
+      if (cls == kMenu) rects.push_back(bounds);
+    }
+    screen.foreground = screen.AddWindow("Notepad", scene.foreground);
+    rects.push_back(scene.foreground);
+    FakeFiles files;
+    RecordingView view;
+    ScreenCapturer capturer(screen, files, files, FakeScreen::kApplication);
+    capturer.CaptureScreen(view);
+
+    const Bitmap probe(GetParam());
+    const std::uint32_t fourth = GetParam().bitsPerPixel == 32 ? 0xFF000000u : 0;
+    const Shown expected = Reference(screen, rects, probe.WhitePixel(), fourth);
+    ASSERT_EQ(view.pictures.size(), 1u);
+    EXPECT_EQ(view.pictures[0].width, expected.width);
+    EXPECT_EQ(view.pictures[0].height, expected.height);
+    EXPECT_EQ(view.pictures[0].pixels, expected.pixels);
+    EXPECT_EQ(screen.firstWindowAskedOf, FakeScreen::kApplication);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryDepth, CaptureScenes,
+                         ::testing::Values(PixelFormat{32, {}}, PixelFormat{24, {}},
+                                           PixelFormat{16, {}}, Palette8()),
+                         [](const auto& info) { return std::to_string(info.param.bitsPerPixel) + "bit"; });
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  FakeScreen screen{kDesktopWidth, kDesktopHeight};
+  FakeFiles files;
+  RecordingView view;
+  ScreenCapturer capturer{screen, files, files, FakeScreen::kApplication};
+};
+
+TEST_F(CaptureTest, SavedFileIsTheShownPictureUnderTheExecutablesNameAndTick) {
+  screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  files.tick = 4294967295u;
+  capturer.CaptureScreen(view);
+  ASSERT_EQ(files.files.size(), 1u);
+  const auto& [name, bytes] = *files.files.begin();
+  EXPECT_EQ(name, "C:\\Tools\\Cap4294967295.bmp");
+  Bitmap shown(PixelFormat{32, {}});
+  shown.SetSize(view.pictures[0].width, view.pictures[0].height);
+  for (std::int32_t i = 0; i < shown.Width() * shown.Height(); ++i)
+    shown.SetPixel(i % shown.Width(), i / shown.Width(), view.pictures[0].pixels[i]);
+  EXPECT_EQ(bytes, EncodeBmp(shown));
+  EXPECT_EQ(bytes.size(), 54u + 20 * 15 * 4);
+}
+
+TEST_F(CaptureTest, WindowWhollyOffTheDesktopGivesAnEmptyPictureAndAZeroByteFile) {
+  screen.foreground = screen.AddWindow("Notepad", {100, 100, 300, 200});
+  capturer.CaptureScreen(view);
+  ASSERT_EQ(view.pictures.size(), 1u);
+  EXPECT_EQ(view.pictures[0].width, 0);
+  EXPECT_EQ(view.pictures[0].height, 0);
+  ASSERT_EQ(files.files.size(), 1u);
+  EXPECT_TRUE(files.files.begin()->second.empty());
+}
+
+TEST_F(CaptureTest, NoForegroundWindowAddsNothingButMenusStillCount) {
+  screen.AddWindow(kMenu, {40, 30, 50, 40});
+  screen.foreground = 0;
+  capturer.CaptureScreen(view);
+  EXPECT_EQ(view.pictures.at(0).width, 10);
+  EXPECT_EQ(view.pictures.at(0).height, 10);
+}
+
+TEST_F(CaptureTest, DesktopIsGrabbedBeforeTheWindowsAreListed) {
+  screen.foreground = screen.AddWindow("Notepad", {1, 1, 5, 5});
+  capturer.CaptureScreen(view);
+  EXPECT_EQ(screen.events, (std::vector<std::string>{"grab", "list"}));
+}
+
+TEST_F(CaptureTest, FourHundredNinetyNineMenusFitButFiveHundredRaiseRangeCheckError) {
+  for (int i = 0; i < 499; ++i) screen.AddWindow(kMenu, {i % 60, 0, i % 60 + 1, 1});
+  screen.foreground = screen.AddWindow("Notepad", {10, 10, 20, 20});
+  capturer.CaptureScreen(view);
+  EXPECT_EQ(view.pictures.size(), 1u);
+  EXPECT_EQ(files.files.size(), 1u);
+
+  screen.windows.insert(screen.windows.begin(), {0x9999, kMenu, {0, 0, 1, 1}});
+  files.tick = 7;
+  try {
+    capturer.CaptureScreen(view);
+    FAIL() << "no error";
+  } catch (const RangeCheckError& e) {
+    EXPECT_STREQ(e.what(), "Range check error");
+  }
+  EXPECT_EQ(view.pictures.size(), 1u);  // the previous picture stays
+  EXPECT_EQ(files.files.size(), 1u);
+}
+
+TEST_F(CaptureTest, FailedSaveComesAfterThePictureIsShown) {
+  screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  files.writable = false;
+  try {
+    capturer.CaptureScreen(view);
+    FAIL() << "no error";
+  } catch (const FileCreateError& e) {
+    EXPECT_STREQ(e.what(), "ファイル C:\\Tools\\Cap123456.bmp を作成できません");
+  }
+  EXPECT_EQ(view.pictures.size(), 1u);
+  EXPECT_TRUE(files.files.empty());
+}
+
+TEST_F(CaptureTest, FullDiskRaisesWriteErrorAndKeepsNoFile) {
+  screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  files.diskSpace = 100;
+  EXPECT_THROW(capturer.CaptureScreen(view), StreamWriteError);
+  EXPECT_TRUE(files.files.empty());
+}
+
+TEST_F(CaptureTest, SecondCaptureReplacesThePicture) {
+  const auto window = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  screen.foreground = window;
+  capturer.CaptureScreen(view);
+  screen.windows[0].bounds = {0, 0, 8, 8};
+  files.tick = 2;
+  capturer.CaptureScreen(view);
+  ASSERT_EQ(view.pictures.size(), 2u);
+  EXPECT_EQ(view.pictures[1].width, 8);
+  EXPECT_EQ(files.files.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vistrel

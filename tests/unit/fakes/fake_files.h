@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "support/errors.h"
+
+namespace vistrel::testing {
+
+// Files as a map from name to bytes. A file appears only when committed,
+// like the temporary-file-then-move the real one does.
+class FakeFiles final : public platform::FileSystem, public platform::ProcessInfo {
+ public:
+  class File final : public platform::OutputFile {
+   public:
+    File(FakeFiles& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+    void Write(const std::uint8_t* data, std::size_t size) override {
+      if (bytes_.size() + size > owner_.diskSpace) throw StreamWriteError();
+      bytes_.insert(bytes_.end(), data, data + size);
+    }
+    void Commit() override { owner_.files[name_] = bytes_; }
+
+   private:
+    FakeFiles& owner_;
+    std::string name_;
+    std::vector<std::uint8_t> bytes_;
+  };
+
+  std::unique_ptr<platform::OutputFile> CreateReplacing(const std::string& name) override {
+    if (!writable) throw FileCreateError(name);
+    return std::make_unique<File>(*this, name);
+  }
+  std::string ExecutablePath() override { return executable; }
+  std::uint32_t TickCount() override { return tick; }
+
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  bool writable = true;
+  std::size_t diskSpace = SIZE_MAX;
+  std::string executable = "C:\\Tools\\Cap.exe";
+  std::uint32_t tick = 123456;
+};
+
+}  // namespace vistrel::testing

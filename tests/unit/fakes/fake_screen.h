@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap.h"
+#include "platform/screen_platform.h"
+
+namespace vistrel::testing {
+
+// A desktop of a given size and depth whose every pixel has a value of its
+// own, a Z-ordered list of top-level windows and a cursor. The cursor is
+// drawn as a 3 x 2 block of kCursorPixel.
+class FakeScreen final : public platform::ScreenPlatform {
+ public:
+  struct Window {
+    platform::WindowHandle handle;
+    std::string className;
+    Rect bounds;
+  };
+
+  static constexpr std::uint32_t kCursorPixel = 0x5;
+  static constexpr platform::WindowHandle kDesktop = 0x10;
+  static constexpr platform::WindowHandle kApplication = 0x20;
+
+  FakeScreen(std::int32_t width, std::int32_t height, PixelFormat format = {})
+      : width_(width), height_(height), format_(std::move(format)) {}
+
+  // The value the screen shows at (x, y), distinct for nearby pixels.
+  std::uint32_t ScreenPixel(std::int32_t x, std::int32_t y) const {
+    const std::uint32_t value = static_cast<std::uint32_t>(x * 7 + y * 131 + 11);
+    switch (format_.bitsPerPixel) {
+      case 32: return value | 0x00A00000u;  // fourth byte left 0, like a screen copy
+      case 24: return value & 0xFFFFFFu;
+      case 16: return value & 0x7FFFu;
+      default: return value % format_.palette.size();
+    }
+  }
+
+  platform::WindowHandle AddWindow(std::string className, Rect bounds) {
+    const platform::WindowHandle handle = 0x1000 + windows.size();
+    windows.push_back({handle, std::move(className), bounds});
+    return handle;
+  }
+
+  platform::WindowHandle DesktopWindow() override { return kDesktop; }
+  Rect WindowBounds(platform::WindowHandle window) override {
+    if (window == kDesktop) return {0, 0, width_, height_};
+    for (const Window& w : windows)
+      if (w.handle == window) return w.bounds;
+    return {};
+  }
+  Bitmap NewScreenBitmap() override {
+    ++bitmapsMade;
+    return Bitmap(format_);
+  }
+  void CopyDesktop(platform::WindowHandle, Bitmap& target) override {
+    events.push_back("grab");
+    for (std::int32_t y = 0; y < target.Height(); ++y)
+      for (std::int32_t x = 0; x < target.Width(); ++x) target.SetPixel(x, y, ScreenPixel(x, y));
+  }
+  platform::CursorState CurrentCursor() override { return cursor; }
+  void CursorHotSpot(platform::CursorHandle, std::int32_t& x, std::int32_t& y) override {
+    x = hotSpotX;
+    y = hotSpotY;
+  }
+  void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
+                  platform::CursorHandle handle) override {
+    cursorDrawnAt = {x, y};
+    if (handle == 0) return;
+    for (std::int32_t dy = 0; dy < 2; ++dy)
+      for (std::int32_t dx = 0; dx < 3; ++dx)
+        if (Rect{0, 0, target.Width(), target.Height()}.Contains(x + dx, y + dy))
+          target.SetPixel(x + dx, y + dy, kCursorPixel);
+  }
+  platform::WindowHandle FirstWindow(platform::WindowHandle from) override {
+    firstWindowAskedOf = from;
+    events.push_back("list");
+    return windows.empty() ? 0 : windows.front().handle;
+  }
+  platform::WindowHandle NextWindow(platform::WindowHandle window) override {
+    for (std::size_t i = 0; i + 1 < windows.size(); ++i)
+      if (windows[i].handle == window) return windows[i + 1].handle;
+    return 0;
+  }
+  std::string ClassName(platform::WindowHandle window) override {
+    for (const Window& w : windows)
+      if (w.handle == window) return w.className;
+    return {};
+  }
+  platform::WindowHandle ForegroundWindow() override { return foreground; }
+
+  std::vector<Window> windows;
+  platform::WindowHandle foreground = 0;
+  platform::CursorState cursor{};
+  std::int32_t hotSpotX = 0;
+  std::int32_t hotSpotY = 0;
+  std::pair<std::int32_t, std::int32_t> cursorDrawnAt{-999, -999};
+  platform::WindowHandle firstWindowAskedOf = 0;
+  int bitmapsMade = 0;
+  std::vector<std::string> events;
+
+ private:
+  std::int32_t width_;
+  std::int32_t height_;
+  PixelFormat format_;
+};
+
+}  // namespace vistrel::testing
