@@ -29,6 +29,10 @@ std::unique_ptr<PixelStore> MakeHeapPixelStore(const PixelFormat& format, std::i
 // nonzero it holds a picture of that size, every pixel white. Resizing a
 // picture keeps its top-left part; the same size changes nothing; a side of 0
 // (or below) leaves no picture, though the sides read back as set.
+// Depths 32, 24, 16, 8, 4 and 1; 8 bits or fewer need 1 to 2^depth palette
+// entries and more need none (std::invalid_argument otherwise). Memory that
+// cannot be had raises OutOfResourcesError and leaves the bitmap as it was.
+// Pixel access outside the picture raises RangeCheckError.
 class Bitmap {
  public:
   Bitmap();
@@ -60,18 +64,23 @@ class Bitmap {
   std::uint32_t WhitePixel() const;
   void FillWhite();
 
-  // Copies pixels [x0, x1) of row y from source, which has the same format.
+  // Copies count pixels of row sourceY, from sourceX on, of source (same
+  // format; it may be this bitmap, overlapping spans included) to (x, y).
   // Used by the capture; the 32-bit fourth byte is set to 255 on the way.
   void CopySpan(const Bitmap& source, std::int32_t sourceX, std::int32_t sourceY,
                 std::int32_t x, std::int32_t y, std::int32_t count);
   // Sets pixels [x, x + count) of row y to white.
   void FillSpanWhite(std::int32_t x, std::int32_t y, std::int32_t count);
 
+  // A pixel's stored value: the bytes of 32 and 24 bits read little-endian
+  // (blue lowest), the 16-bit word, or the palette index; SetPixel keeps only
+  // the bits the depth holds.
   std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
   void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t value);
 
  private:
   void Resize(std::int32_t width, std::int32_t height);
+  void CheckSpan(std::int32_t x, std::int32_t y, std::int32_t count) const;
 
   PixelFormat format_;
   PixelStoreFactory storeFactory_;
@@ -79,6 +88,7 @@ class Bitmap {
   std::int32_t height_ = 0;
   std::size_t stride_ = 0;
   std::unique_ptr<PixelStore> store_;
+  std::uint32_t white_ = 0xFFFFFFFFu;
 };
 
 }  // namespace vistrel

@@ -1,0 +1,146 @@
+#include "graphics/bmp_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "support/errors.h"
+
+namespace vistrel {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kInfoHeaderSize = 40;
+constexpr std::size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
+// Large enough that a file system sees few writes, small enough to stay in
+// cache; a row longer than this gets a buffer of its own length.
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+void Put16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = std::uint8_t(value);
+  at[1] = std::uint8_t(value >> 8);
+}
+
+void Put32(std::uint8_t* at, std::uint32_t value) {
+  at[0] = std::uint8_t(value);
+  at[1] = std::uint8_t(value >> 8);
+  at[2] = std::uint8_t(value >> 16);
+  at[3] = std::uint8_t(value >> 24);
+}
+
+struct FileLayout {
+  std::size_t paletteEntries = 0;
+  std::uint32_t offBits = 0;
+  std::uint32_t imageSize = 0;
+  std::uint32_t fileSize = 0;
+};
+
+FileLayout LayoutOf(const Bitmap& bitmap) {
+  FileLayout layout;
+  if (bitmap.BitsPerPixel() <= 8) layout.paletteEntries = bitmap.Format().palette.size();
+  const std::uint64_t offBits = kHeadersSize + 4 * std::uint64_t(layout.paletteEntries);
+  const std::uint64_t imageSize = std::uint64_t(bitmap.Stride()) * std::uint32_t(bitmap.Height());
+  const std::uint64_t fileSize = offBits + imageSize;
+  // The format's sizes are 32-bit fields; a picture that does not fit cannot
+  // be described, and a checked sum is how the program reports that.
+  if (fileSize > std::numeric_limits<std::uint32_t>::max()) throw IntegerOverflowError();
+  layout.offBits = std::uint32_t(offBits);
+  layout.imageSize = std::uint32_t(imageSize);
+  layout.fileSize = std::uint32_t(fileSize);
+  return layout;
+}
+
+void PutHeaders(std::uint8_t* at, const Bitmap& bitmap, const FileLayout& layout) {
+  std::memset(at, 0, kHeadersSize);
+  at[0] = 'B';
+  at[1] = 'M';
+  Put32(at + 2, layout.fileSize);
+  Put32(at + 10, layout.offBits);
+  std::uint8_t* info = at + kFileHeaderSize;
+  Put32(info + 0, kInfoHeaderSize);
+  Put32(info + 4, std::uint32_t(bitmap.Width()));
+  // Positive height: the rows are stored bottom row first.
+  Put32(info + 8, std::uint32_t(bitmap.Height()));
+  Put16(info + 12, 1);
+  Put16(info + 14, std::uint32_t(bitmap.BitsPerPixel()));
+  Put32(info + 20, layout.imageSize);
+  Put32(info + 32, std::uint32_t(layout.paletteEntries));
+}
+
+// Fills one file row from one picture row: the picture's pixel bytes, with
+// the 32-bit fourth byte made opaque, and zeros for the bits and bytes that
+// pad the row, whatever the picture's memory holds there.
+void PutRow(std::uint8_t* out, const std::uint8_t* row, const Bitmap& bitmap) {
+  const int bpp = bitmap.BitsPerPixel();
+  const std::size_t stride = bitmap.Stride();
+  const std::uint64_t bits = std::uint64_t(std::uint32_t(bitmap.Width())) * std::uint32_t(bpp);
+  const std::size_t pixelBytes = std::size_t((bits + 7) / 8);
+  std::memcpy(out, row, pixelBytes);
+  if (bpp == 32) {
+    for (std::size_t i = 3; i < pixelBytes; i += 4) out[i] = 0xFF;
+  } else if (const unsigned spare = unsigned(pixelBytes * 8 - bits); spare != 0) {
+    out[pixelBytes - 1] &= std::uint8_t(0xFF << spare);
+  }
+  std::memset(out + pixelBytes, 0, stride - pixelBytes);
+}
+
+}  // namespace
+
+void WriteBmp(const Bitmap& bitmap, ByteSink& sink) {
+  if (!bitmap.HasPicture()) return;
+  const FileLayout layout = LayoutOf(bitmap);
+  const std::size_t stride = bitmap.Stride();
+  const std::size_t head = layout.offBits;
+  std::vector<std::uint8_t> buffer;
+  try {
+    buffer.resize(std::max({kChunkSize, stride, head}));
+  } catch (const std::bad_alloc&) {
+    throw OutOfResourcesError();
+  }
+
+  PutHeaders(buffer.data(), bitmap, layout);
+  std::uint8_t* entry = buffer.data() + kHeadersSize;
+  for (std::size_t i = 0; i < layout.paletteEntries; ++i, entry += 4) {
+    const PaletteEntry& c = bitmap.Format().palette[i];
+    entry[0] = c.blue;
+    entry[1] = c.green;
+    entry[2] = c.red;
+    entry[3] = 0;
+  }
+
+  std::size_t used = head;
+  for (std::int32_t y = bitmap.Height() - 1; y >= 0; --y) {
+    if (buffer.size() - used < stride) {
+      sink.Write(buffer.data(), used);
+      used = 0;
+    }
+    PutRow(buffer.data() + used, bitmap.Row(y), bitmap);
+    used += stride;
+  }
+  if (used > 0) sink.Write(buffer.data(), used);
+}
+
+std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap) {
+  class VectorSink final : public ByteSink {
+   public:
+    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    void Write(const std::uint8_t* data, std::size_t size) override {
+      bytes_.insert(bytes_.end(), data, data + size);
+    }
+
+   private:
+    std::vector<std::uint8_t>& bytes_;
+  };
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (bitmap.HasPicture()) bytes.reserve(LayoutOf(bitmap).fileSize);
+    VectorSink sink(bytes);
+    WriteBmp(bitmap, sink);
+  } catch (const std::bad_alloc&) {
+    throw OutOfResourcesError();
+  }
+  return bytes;
+}
+
+}  // namespace vistrel
