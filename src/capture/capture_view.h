@@ -4,8 +4,7 @@
 
 namespace vistrel {
 
-// Where a capture shows its picture: the picture control sizes itself to the
-// picture, copies it and repaints.
+// Where a capture shows its result: the main window's picture area.
 class CaptureView {
  public:
   virtual ~CaptureView() = default;
