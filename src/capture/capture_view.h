@@ -4,7 +4,8 @@
 
 namespace vistrel {
 
-// Where a capture shows its result: the main window's picture area.
+// Where a capture shows its picture: the picture control sizes itself to the
+// picture, copies it and repaints.
 class CaptureView {
  public:
   virtual ~CaptureView() = default;
