@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "fakes/fake_files.h"
@@ -68,6 +69,14 @@ Shown Reference(FakeScreen& screen, const std::vector<Rect>& rects, std::uint32_
   return shown;
 }
 
+}  // namespace
+
+void PrintTo(const PixelFormat& format, std::ostream* out) {
+  *out << format.bitsPerPixel << " bits per pixel";
+}
+
+namespace {
+
 PixelFormat Palette8() {
   PixelFormat format{8, {}};
   for (int i = 0; i < 256; ++i)
@@ -105,6 +114,15 @@ TEST_P(CaptureScenes, PictureIsTheCoveredDesktopCroppedToItsBoxWithWhiteGaps) {
   for (const Scene& scene : kScenes) {
     SCOPED_TRACE(scene.name);
     FakeScreen screen(kDesktopWidth, kDesktopHeight, GetParam());
+    FakeFiles files;
+    RecordingView view;
+    ScreenCapturer capturer(screen, files, files, FakeScreen::kApplication);
+    // A first capture of the whole desktop leaves its pixels in the memory the
+    // next capture reuses: the white gaps must be painted, not assumed.
+    screen.foreground = screen.AddWindow("Explorer", {0, 0, kDesktopWidth, kDesktopHeight});
+    capturer.CaptureScreen(view);
+    screen.windows.clear();
+
     std::vector<Rect> rects;
     for (const auto& [cls, bounds] : scene.others) {
       screen.AddWindow(cls, bounds);
@@ -112,18 +130,15 @@ TEST_P(CaptureScenes, PictureIsTheCoveredDesktopCroppedToItsBoxWithWhiteGaps) {
     }
     screen.foreground = screen.AddWindow("Notepad", scene.foreground);
     rects.push_back(scene.foreground);
-    FakeFiles files;
-    RecordingView view;
-    ScreenCapturer capturer(screen, files, files, FakeScreen::kApplication);
     capturer.CaptureScreen(view);
 
     const Bitmap probe(GetParam());
     const std::uint32_t fourth = GetParam().bitsPerPixel == 32 ? 0xFF000000u : 0;
     const Shown expected = Reference(screen, rects, probe.WhitePixel(), fourth);
-    ASSERT_EQ(view.pictures.size(), 1u);
-    EXPECT_EQ(view.pictures[0].width, expected.width);
-    EXPECT_EQ(view.pictures[0].height, expected.height);
-    EXPECT_EQ(view.pictures[0].pixels, expected.pixels);
+    ASSERT_EQ(view.pictures.size(), 2u);
+    EXPECT_EQ(view.pictures[1].width, expected.width);
+    EXPECT_EQ(view.pictures[1].height, expected.height);
+    EXPECT_EQ(view.pictures[1].pixels, expected.pixels);
     EXPECT_EQ(screen.firstWindowAskedOf, FakeScreen::kApplication);
   }
 }

@@ -1,0 +1,135 @@
+#include "platform/win32/screen_platform.h"
+
+#include <windows.h>
+
+#include "platform/win32/dib_section.h"
+#include "platform/win32/text.h"
+#include "platform/win32/unique_handles.h"
+
+namespace vistrel::win32 {
+
+namespace {
+
+HWND ToHwnd(platform::WindowHandle window) { return reinterpret_cast<HWND>(window); }
+platform::WindowHandle FromHwnd(HWND window) {
+  return reinterpret_cast<platform::WindowHandle>(window);
+}
+
+// The colour table GDI gives a picture compatible with the screen.
+std::vector<PaletteEntry> ScreenPalette(HDC screen, int bitsPerPixel) {
+  UniqueBitmap probe(::CreateCompatibleBitmap(screen, 1, 1));
+  DibHeader dib{};
+  dib.header.biSize = sizeof(BITMAPINFOHEADER);
+  dib.header.biWidth = 1;
+  dib.header.biHeight = 1;
+  dib.header.biPlanes = 1;
+  dib.header.biBitCount = static_cast<WORD>(bitsPerPixel);
+  dib.header.biCompression = BI_RGB;
+  std::vector<PaletteEntry> palette;
+  if (probe && ::GetDIBits(screen, probe.Get(), 0, 0, nullptr,
+                           reinterpret_cast<BITMAPINFO*>(&dib), DIB_RGB_COLORS)) {
+    const DWORD used = dib.header.biClrUsed ? dib.header.biClrUsed : (1u << bitsPerPixel);
+    for (DWORD i = 0; i < used && i < 256; ++i)
+      palette.push_back({dib.colors[i].rgbBlue, dib.colors[i].rgbGreen, dib.colors[i].rgbRed, 0});
+  }
+  if (palette.empty()) {
+    // A table of greys, so pictures still have one entry per index.
+    for (int i = 0, n = 1 << bitsPerPixel; i < n; ++i) {
+      const auto level = static_cast<std::uint8_t>(i * 255 / (n - 1));
+      palette.push_back({level, level, level, 0});
+    }
+  }
+  return palette;
+}
+
+}  // namespace
+
+PixelFormat ScreenPixelFormat() {
+  WindowDc screen(nullptr, ::GetDC(nullptr));
+  const int depth = ::GetDeviceCaps(screen.Get(), BITSPIXEL) * ::GetDeviceCaps(screen.Get(), PLANES);
+  PixelFormat format;
+  if (depth > 24) {
+    format.bitsPerPixel = 32;
+  } else if (depth > 16) {
+    format.bitsPerPixel = 24;
+  } else if (depth > 8) {
+    format.bitsPerPixel = 16;  // 15- and 16-bit screens both give 5-5-5 pictures
+  } else {
+    format.bitsPerPixel = depth > 4 ? 8 : depth > 1 ? 4 : 1;
+    format.palette = ScreenPalette(screen.Get(), format.bitsPerPixel);
+  }
+  return format;
+}
+
+platform::WindowHandle Win32ScreenPlatform::DesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
+
+Rect Win32ScreenPlatform::WindowBounds(platform::WindowHandle window) {
+  WINDOWINFO info{};
+  info.cbSize = sizeof info;
+  // A window that is gone (or handle 0) adds nothing: an empty rectangle.
+  if (window == 0 || !::GetWindowInfo(ToHwnd(window), &info)) return {};
+  return {info.rcWindow.left, info.rcWindow.top, info.rcWindow.right, info.rcWindow.bottom};
+}
+
+Bitmap Win32ScreenPlatform::NewScreenBitmap() {
+  return Bitmap(ScreenPixelFormat(), MakeDibSectionStore);
+}
+
+void Win32ScreenPlatform::CopyDesktop(platform::WindowHandle desktop, Bitmap& target) {
+  const WindowDc source = WindowDc::OfWholeWindow(ToHwnd(desktop));
+  ::BitBlt(DcOf(target), 0, 0, target.Width(), target.Height(), source.Get(), 0, 0, SRCCOPY);
+  ::GdiFlush();  // the pixels are read straight from the section's memory next
+}
+
+platform::CursorState Win32ScreenPlatform::CurrentCursor() {
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  info.flags = CURSOR_SHOWING;
+  if (!::GetCursorInfo(&info)) return {};
+  // Whether the system says the cursor is showing is not asked: a cursor it
+  // reports hidden is drawn all the same.
+  return {reinterpret_cast<platform::CursorHandle>(info.hCursor), info.ptScreenPos.x,
+          info.ptScreenPos.y};
+}
+
+void Win32ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x,
+                                        std::int32_t& y) {
+  x = 0;
+  y = 0;
+  ICONINFO icon{};
+  icon.fIcon = FALSE;
+  if (cursor == 0 || !::GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &icon)) return;
+  // Both bitmaps become ours; a monochrome cursor has no colour bitmap.
+  const UniqueBitmap color(icon.hbmColor);
+  const UniqueBitmap mask(icon.hbmMask);
+  x = static_cast<std::int32_t>(icon.xHotspot);
+  y = static_cast<std::int32_t>(icon.yHotspot);
+}
+
+void Win32ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
+                                     platform::CursorHandle cursor) {
+  if (cursor == 0) return;
+  ::DrawIconEx(DcOf(target), x, y, reinterpret_cast<HCURSOR>(cursor), 0, 0, 0, nullptr,
+               DI_NORMAL | DI_DEFAULTSIZE);
+  ::GdiFlush();
+}
+
+platform::WindowHandle Win32ScreenPlatform::FirstWindow(platform::WindowHandle from) {
+  return FromHwnd(::GetWindow(ToHwnd(from), GW_HWNDFIRST));
+}
+
+platform::WindowHandle Win32ScreenPlatform::NextWindow(platform::WindowHandle window) {
+  return FromHwnd(::GetWindow(ToHwnd(window), GW_HWNDNEXT));
+}
+
+std::string Win32ScreenPlatform::ClassName(platform::WindowHandle window) {
+  wchar_t name[100];
+  const int length = ::GetClassNameW(ToHwnd(window), name, 100);
+  return length > 0 ? Narrow(std::wstring_view(name, static_cast<std::size_t>(length))) : std::string();
+}
+
+platform::WindowHandle Win32ScreenPlatform::ForegroundWindow() {
+  return FromHwnd(::GetForegroundWindow());
+}
+
+}  // namespace vistrel::win32

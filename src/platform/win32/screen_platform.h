@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/screen_platform.h"
+
+namespace vistrel::win32 {
+
+class Win32ScreenPlatform final : public platform::ScreenPlatform {
+ public:
+  platform::WindowHandle DesktopWindow() override;
+  Rect WindowBounds(platform::WindowHandle window) override;
+  Bitmap NewScreenBitmap() override;
+  void CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
+  platform::CursorState CurrentCursor() override;
+  void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
+  void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
+                  platform::CursorHandle cursor) override;
+  platform::WindowHandle FirstWindow(platform::WindowHandle from) override;
+  platform::WindowHandle NextWindow(platform::WindowHandle window) override;
+  std::string ClassName(platform::WindowHandle window) override;
+  platform::WindowHandle ForegroundWindow() override;
+};
+
+// The screen's pixel format: its bits per pixel times its planes, with the
+// colour table the system gives a screen-compatible picture at 8 bits or fewer.
+PixelFormat ScreenPixelFormat();
+
+}  // namespace vistrel::win32
