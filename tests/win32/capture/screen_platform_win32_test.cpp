@@ -1,0 +1,185 @@
+// The capture's platform layer against real GDI under a real window manager:
+// what is painted on the screen is what the picture holds, the cursor lands
+// where it stands less its hot spot, and menu windows are found while open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "capture/desktop_grab.h"
+#include "capture/window_table.h"
+#include "platform/win32/screen_platform.h"
+#include "platform/win32/unique_handles.h"
+#include "support/message_pump.h"
+
+namespace vistrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr COLORREF kPaint = RGB(10, 200, 30);
+
+LRESULT CALLBACK SolidWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(window, &paint);
+    win32::UniqueBrush brush(::CreateSolidBrush(kPaint));
+    ::FillRect(dc, &paint.rcPaint, brush.Get());
+    ::EndPaint(window, &paint);
+    return 0;
+  }
+  if (message == WM_SETCURSOR) {
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    return TRUE;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A borderless top-most window painted in one colour, shown and painted.
+win32::UniqueWindow ShowSolidWindow(RECT where) {
+  static const ATOM atom = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = SolidWindowProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"VistrelSolidTestWindow";
+    return ::RegisterClassExW(&windowClass);
+  }();
+  (void)atom;
+  win32::UniqueWindow window(::CreateWindowExW(
+      WS_EX_TOPMOST, L"VistrelSolidTestWindow", L"", WS_POPUP | WS_VISIBLE, where.left, where.top,
+      where.right - where.left, where.bottom - where.top, nullptr, nullptr,
+      ::GetModuleHandleW(nullptr), nullptr));
+  ::SetForegroundWindow(window.Get());
+  ::UpdateWindow(window.Get());
+  testing::PumpMessagesUntil([] { return false; }, 300ms);
+  return window;
+}
+
+// The colour of a picture's pixel, for the depths a screen can have here.
+COLORREF ColourAt(const Bitmap& picture, int x, int y) {
+  const std::uint32_t p = picture.Pixel(x, y);
+  switch (picture.BitsPerPixel()) {
+    case 32:
+    case 24: return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    case 16: {
+      const auto expand = [](std::uint32_t v) { return (v << 3) | (v >> 2); };
+      return RGB(expand((p >> 10) & 31), expand((p >> 5) & 31), expand(p & 31));
+    }
+    default: {
+      const PaletteEntry e = picture.Format().palette.at(p);
+      return RGB(e.red, e.green, e.blue);
+    }
+  }
+}
+
+bool Near(COLORREF a, COLORREF b) {
+  const auto close = [](int u, int v) { return std::abs(u - v) <= 8; };
+  return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
+         close(GetBValue(a), GetBValue(b));
+}
+
+TEST(Win32Screen, GrabbedPictureIsTheDesktopSizeAndShowsWhatIsPainted) {
+  win32::Win32ScreenPlatform screen;
+  const auto window = ShowSolidWindow({100, 120, 300, 260});
+  ::SetCursorPos(900, 700);  // keep the cursor off the painted area
+  Bitmap picture = screen.NewScreenBitmap();
+  GrabDesktop(screen, picture);
+  RECT desktop;
+  ::GetWindowRect(::GetDesktopWindow(), &desktop);
+  ASSERT_EQ(picture.Width(), desktop.right - desktop.left);
+  ASSERT_EQ(picture.Height(), desktop.bottom - desktop.top);
+  for (const POINT p : {POINT{100, 120}, POINT{299, 259}, POINT{200, 190}})
+    EXPECT_TRUE(Near(ColourAt(picture, p.x, p.y), kPaint)) << p.x << "," << p.y;
+  for (const POINT p : {POINT{99, 120}, POINT{300, 259}, POINT{200, 119}, POINT{200, 260}})
+    EXPECT_FALSE(Near(ColourAt(picture, p.x, p.y), kPaint)) << p.x << "," << p.y;
+}
+
+TEST(Win32Screen, OwnCursorIsDrawnAtItsPositionLessItsHotSpotAndNowhereElse) {
+  win32::Win32ScreenPlatform screen;
+  const auto window = ShowSolidWindow({100, 100, 400, 400});
+  ::SetCursorPos(250, 250);
+  testing::PumpMessagesUntil([] { return false; }, 300ms);
+  Bitmap picture = screen.NewScreenBitmap();
+  GrabDesktop(screen, picture);
+
+  const platform::CursorState cursor = screen.CurrentCursor();
+  ASSERT_NE(cursor.cursor, 0u);
+  std::int32_t hotX = 0, hotY = 0;
+  screen.CursorHotSpot(cursor.cursor, hotX, hotY);
+  const int left = 250 - hotX, top = 250 - hotY;
+  const int size = ::GetSystemMetrics(SM_CXICON);
+  int changedInside = 0, changedOutside = 0;
+  for (int y = 110; y < 390; ++y)
+    for (int x = 110; x < 390; ++x) {
+      const bool changed = !Near(ColourAt(picture, x, y), kPaint);
+      const bool inside = x >= left && x < left + size && y >= top && y < top + size;
+      (inside ? changedInside : changedOutside) += changed;
+    }
+  EXPECT_GT(changedInside, 10);
+  EXPECT_EQ(changedOutside, 0);
+  // The cursor's corner pixel of an arrow is drawn at its hot spot position.
+  EXPECT_FALSE(Near(ColourAt(picture, 250, 250), kPaint));
+}
+
+TEST(Win32Screen, BoundsOfAGoneWindowOrOfNoWindowAreEmpty) {
+  win32::Win32ScreenPlatform screen;
+  HWND gone;
+  {
+    const auto window = ShowSolidWindow({10, 10, 50, 50});
+    gone = window.Get();
+    const Rect bounds = GetWindowBounds(screen, reinterpret_cast<platform::WindowHandle>(gone));
+    EXPECT_EQ(bounds, (Rect{10, 10, 50, 50}));
+  }
+  EXPECT_EQ(GetWindowBounds(screen, reinterpret_cast<platform::WindowHandle>(gone)), Rect{});
+  EXPECT_EQ(GetWindowBounds(screen, 0), Rect{});
+}
+
+TEST(Win32Screen, WindowPastTheScreenEdgeKeepsItsCoordinates) {
+  win32::Win32ScreenPlatform screen;
+  const auto window = ShowSolidWindow({-40, -30, 60, 70});
+  EXPECT_EQ(GetWindowBounds(screen, reinterpret_cast<platform::WindowHandle>(window.Get())),
+            (Rect{-40, -30, 60, 70}));
+}
+
+// An open popup menu is a top-level window of the menu class, found from the
+// start of the Z order while its modal loop runs.
+TEST(Win32Screen, OpenPopupMenuIsCollectedWithItsRectangle) {
+  win32::Win32ScreenPlatform screen;
+  const auto owner = ShowSolidWindow({100, 100, 300, 300});
+  HMENU menu = ::CreatePopupMenu();
+  ::AppendMenuW(menu, MF_STRING, 1, L"First item");
+  ::AppendMenuW(menu, MF_STRING, 2, L"Second item");
+
+  static TWindowTable table;
+  static Rect menuBounds;
+  static std::string menuClass;
+  static win32::Win32ScreenPlatform* current;
+  current = &screen;
+  table.fill(0);
+  menuBounds = {};
+  menuClass.clear();
+  // Runs inside the menu's modal loop, then closes the menu.
+  ::SetTimer(owner.Get(), 1, 400, [](HWND window, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(window, id);
+    CollectMenuWindows(*current, reinterpret_cast<platform::WindowHandle>(window), table);
+    if (table[0] > 0) {
+      menuBounds = GetWindowBounds(*current, table[1]);
+      menuClass = GetWindowClass(*current, table[1]);
+    }
+    ::EndMenu();
+  });
+  ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN, 500, 300, 0, owner.Get(), nullptr);
+  ::DestroyMenu(menu);
+
+  ASSERT_GE(table[0], 1u);
+  EXPECT_EQ(menuClass, "#32768");
+  EXPECT_EQ(menuBounds.left, 500);
+  EXPECT_EQ(menuBounds.top, 300);
+  EXPECT_GT(menuBounds.Width(), 20);
+  EXPECT_GT(menuBounds.Height(), 20);
+}
+
+}  // namespace
+}  // namespace vistrel
