@@ -263,23 +263,24 @@ Bitmap::Bitmap(PixelFormat format, PixelStoreFactory storeFactory)
 }
 
 Bitmap::Bitmap(Bitmap&& other) noexcept
-    : format_(std::move(other.format_)),
-      storeFactory_(std::move(other.storeFactory_)),
+    : format_(std::exchange(other.format_, PixelFormat{})),
+      storeFactory_(std::exchange(other.storeFactory_, nullptr)),
       width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
       stride_(std::exchange(other.stride_, 0)),
       store_(std::move(other.store_)),
-      white_(other.white_) {}
+      white_(std::exchange(other.white_, ComputeWhite(PixelFormat{}))) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
-    format_ = std::move(other.format_);
+    format_ = std::exchange(other.format_, PixelFormat{});
     storeFactory_.swap(other.storeFactory_);
+    other.storeFactory_ = nullptr;
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
     stride_ = std::exchange(other.stride_, 0);
     store_ = std::move(other.store_);
-    white_ = other.white_;
+    white_ = std::exchange(other.white_, ComputeWhite(PixelFormat{}));
   }
   return *this;
 }

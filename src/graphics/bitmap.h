@@ -32,7 +32,8 @@ std::unique_ptr<PixelStore> MakeHeapPixelStore(const PixelFormat& format, std::i
 // Depths 32, 24, 16, 8, 4 and 1; 8 bits or fewer need 1 to 2^depth palette
 // entries and more need none (std::invalid_argument otherwise). Memory that
 // cannot be had raises OutOfResourcesError and leaves the bitmap as it was.
-// Pixel access outside the picture raises RangeCheckError.
+// Pixel access outside the picture raises RangeCheckError. A moved-from
+// bitmap is like a new one: 0 x 0, 32 bits, pictures on the heap.
 class Bitmap {
  public:
   Bitmap();

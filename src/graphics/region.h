@@ -21,6 +21,7 @@ class Region {
     std::int32_t top;
     std::int32_t bottom;
     std::vector<Span> spans;
+    friend bool operator==(const Band&, const Band&) = default;
   };
 
   // Adds a rectangle; reversed edges are put in order first, as GDI does.
@@ -30,7 +31,8 @@ class Region {
   // Bounding box of the part inside clip; (0, 0, 0, 0) when nothing is.
   Rect BoundingBox(const Rect& clip) const;
   // The region cut to clip as bands from top to bottom; rows of clip that the
-  // region does not touch have no band.
+  // region does not touch have no band. Spans that overlap or touch are joined,
+  // and neighbouring bands with the same spans are one band.
   std::vector<Band> Bands(const Rect& clip) const;
 
  private:
