@@ -1,0 +1,90 @@
+#!/usr/bin/python3
+"""Checks a capture file against an independent screenshot of the same screen.
+
+Usage: compare_capture.py CAPTURE.bmp SCREENSHOT.png DEPTH RECT [RECT ...]
+       [--cursor X,Y,SIZE]
+
+RECT is left,top,right,bottom in screen pixels (the foreground window and the
+menu windows). Both pictures are decoded by Pillow. The capture must be the
+bounding box of the rectangles cut to the screen; inside a rectangle every
+pixel equals the screenshot's, outside them it is white. At 16 bits the
+screen keeps 5 or 6 bits a channel and the file 5, so channels are compared
+on their top 5 bits. With --cursor, pixels in the SIZE x SIZE square at X,Y
+(where the cursor was drawn) may differ, some must, and no others may.
+"""
+import sys
+
+from PIL import Image
+
+
+def parse_rect(text):
+    left, top, right, bottom = (int(v) for v in text.split(","))
+    return min(left, right), min(top, bottom), max(left, right), max(top, bottom)
+
+
+def main(argv):
+    cursor = None
+    if "--cursor" in argv:
+        at = argv.index("--cursor")
+        cursor = tuple(int(v) for v in argv[at + 1].split(","))
+        argv = argv[:at] + argv[at + 2:]
+    capture_path, screenshot_path, depth = argv[1], argv[2], int(argv[3])
+    rects = [parse_rect(r) for r in argv[4:]]
+
+    screenshot = Image.open(screenshot_path).convert("RGB")
+    width, height = screenshot.size
+    clipped = [(max(l, 0), max(t, 0), min(r, width), min(b, height)) for l, t, r, b in rects]
+    clipped = [c for c in clipped if c[0] < c[2] and c[1] < c[3]]
+    if not clipped:
+        print("FAIL: no rectangle lies on the screen")
+        return 1
+    box = (min(c[0] for c in clipped), min(c[1] for c in clipped),
+           max(c[2] for c in clipped), max(c[3] for c in clipped))
+
+    capture = Image.open(capture_path)
+    if capture.format != "BMP":
+        print(f"FAIL: {capture_path} is {capture.format}, not BMP")
+        return 1
+    capture = capture.convert("RGB")
+    expected_size = (box[2] - box[0], box[3] - box[1])
+    if capture.size != expected_size:
+        print(f"FAIL: capture is {capture.size}, bounding box {box} is {expected_size}")
+        return 1
+
+    shift = 3 if depth == 16 else 0
+    def same(a, b):
+        return all((x >> shift) == (y >> shift) for x, y in zip(a, b))
+
+    white = (255, 255, 255)
+    cap = capture.load()
+    ref = screenshot.load()
+    wrong_inside = wrong_outside = cursor_changes = 0
+    first_bad = None
+    for y in range(box[1], box[3]):
+        for x in range(box[0], box[2]):
+            got = cap[x - box[0], y - box[1]]
+            inside = any(c[0] <= x < c[2] and c[1] <= y < c[3] for c in clipped)
+            if cursor and cursor[0] <= x < cursor[0] + cursor[2] and cursor[1] <= y < cursor[1] + cursor[2]:
+                cursor_changes += inside and not same(got, ref[x, y])
+                continue
+            if inside and not same(got, ref[x, y]):
+                wrong_inside += 1
+                first_bad = first_bad or (x, y, got, ref[x, y])
+            elif not inside and got != white:
+                wrong_outside += 1
+                first_bad = first_bad or (x, y, got, white)
+    print(f"box {box}, {len(clipped)} rectangles, "
+          f"{wrong_inside} wrong inside, {wrong_outside} not white outside"
+          + (f", {cursor_changes} changed under the cursor" if cursor else ""))
+    if wrong_inside or wrong_outside:
+        print(f"FAIL: first difference at {first_bad}")
+        return 1
+    if cursor and cursor_changes == 0:
+        print("FAIL: no cursor drawn")
+        return 1
+    print("OK")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,89 @@
+// Captures in a row must give back every GDI object and all memory they
+// take. Wine's GetGuiResources always answers 0, so live GDI objects are
+// counted by how many more the process can still create.
+#include <windows.h>
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "capture/capture_screen.h"
+#include "platform/win32/file_system.h"
+#include "platform/win32/screen_platform.h"
+#include "platform/win32/unique_handles.h"
+
+namespace vistrel {
+namespace {
+
+// How many more GDI objects this process could create now. Each object
+// alive elsewhere in the process lowers the figure by one.
+int CreatableGdiObjects() {
+  std::vector<win32::UniqueRegion> regions;
+  regions.reserve(70000);
+  while (regions.size() < 70000) {
+    win32::UniqueRegion region(::CreateRectRgn(0, 0, 1, 1));
+    if (!region) break;
+    regions.push_back(std::move(region));
+  }
+  return static_cast<int>(regions.size());
+}
+
+SIZE_T PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(),
+                         reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return counters.PrivateUsage;
+}
+
+class CountingView final : public CaptureView {
+ public:
+  void ShowPicture(const Bitmap& picture) override {
+    ++shown;
+    lastWidth = picture.Width();
+  }
+  int shown = 0;
+  std::int32_t lastWidth = 0;
+};
+
+// Writes every capture to the same name in the temporary folder.
+class TemporaryFileProcess final : public platform::ProcessInfo {
+ public:
+  std::string ExecutablePath() override { return folder + "vistrel-resource-test.exe"; }
+  std::uint32_t TickCount() override { return 1; }
+  std::string folder;
+};
+
+TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
+  char temp[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, temp);
+  TemporaryFileProcess process;
+  process.folder = temp;
+  win32::Win32ScreenPlatform screen;
+  win32::Win32FileSystem files;
+  win32::UniqueWindow application(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0,
+                                                    nullptr, nullptr, nullptr, nullptr));
+  ScreenCapturer capturer(screen, process, files,
+                          reinterpret_cast<platform::WindowHandle>(application.Get()));
+  CountingView view;
+
+  // The first captures make the pictures that later ones reuse.
+  for (int i = 0; i < 3; ++i) capturer.CaptureScreen(view);
+  const int creatableBefore = CreatableGdiObjects();
+  const SIZE_T bytesBefore = PrivateBytes();
+  for (int i = 0; i < 200; ++i) capturer.CaptureScreen(view);
+  const int creatableAfter = CreatableGdiObjects();
+  const SIZE_T bytesAfter = PrivateBytes();
+
+  EXPECT_EQ(view.shown, 203);
+  EXPECT_GT(view.lastWidth, 0);
+  EXPECT_GT(creatableBefore, 1000);
+  EXPECT_EQ(creatableAfter, creatableBefore);
+  // One leaked desktop picture alone would be megabytes.
+  EXPECT_LT(bytesAfter, bytesBefore + 1024 * 1024) << bytesBefore << " -> " << bytesAfter;
+  ::DeleteFileA((process.folder + "vistrel-resource-test1.bmp").c_str());
+}
+
+}  // namespace
+}  // namespace vistrel
