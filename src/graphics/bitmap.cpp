@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "graphics/pixel_runs.h"
 #include "support/errors.h"
 
 namespace vistrel {
@@ -158,11 +159,15 @@ void FillWhiteRun(std::uint8_t* row, std::int32_t x, std::int32_t count, int bpp
                   std::size_t(count) * unsigned(bpp / 8));
       return;
     case 16: {
+      // 0x7FFF little-endian, stored a block at a time so the stores go wide.
+      static constexpr std::uint8_t kBlock[32] = {
+          0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F,
+          0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F};
       std::uint8_t* p = row + std::size_t(x) * 2;
-      for (std::int32_t i = 0; i < count; ++i, p += 2) {
-        p[0] = 0xFF;
-        p[1] = 0x7F;
-      }
+      const std::size_t bytes = std::size_t(count) * 2;
+      std::size_t i = 0;
+      for (; i + sizeof kBlock <= bytes; i += sizeof kBlock) std::memcpy(p + i, kBlock, sizeof kBlock);
+      std::memcpy(p + i, kBlock, bytes - i);
       return;
     }
     case 8:
@@ -209,20 +214,9 @@ void CopyRun(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::i
     const bool overlap = d < s + bytes && s < d + bytes;
     if (overlap) {
       std::memmove(d, s, bytes);
-      for (std::size_t i = 3; i < bytes; i += 4) d[i] = 0xFF;
-      return;
-    }
-    // One pass: loads and stores through memcpy let the compiler vectorise
-    // without assuming alignment; the mask is built from bytes so that it hits
-    // the fourth byte whatever the machine's byte order.
-    const std::uint8_t maskBytes[4] = {0, 0, 0, 0xFF};
-    std::uint32_t mask;
-    std::memcpy(&mask, maskBytes, 4);
-    for (std::size_t i = 0; i < bytes; i += 4) {
-      std::uint32_t v;
-      std::memcpy(&v, s + i, 4);
-      v |= mask;
-      std::memcpy(d + i, &v, 4);
+      pixel_runs::MakeOpaque(d, std::size_t(count));
+    } else {
+      pixel_runs::CopyOpaque(d, s, std::size_t(count));
     }
     return;
   }

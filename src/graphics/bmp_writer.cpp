@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "graphics/pixel_runs.h"
 #include "support/errors.h"
 
 namespace vistrel {
@@ -76,11 +77,12 @@ void PutRow(std::uint8_t* out, const std::uint8_t* row, const Bitmap& bitmap) {
   const std::size_t stride = bitmap.Stride();
   const std::uint64_t bits = std::uint64_t(std::uint32_t(bitmap.Width())) * std::uint32_t(bpp);
   const std::size_t pixelBytes = std::size_t((bits + 7) / 8);
-  std::memcpy(out, row, pixelBytes);
   if (bpp == 32) {
-    for (std::size_t i = 3; i < pixelBytes; i += 4) out[i] = 0xFF;
-  } else if (const unsigned spare = unsigned(pixelBytes * 8 - bits); spare != 0) {
-    out[pixelBytes - 1] &= std::uint8_t(0xFF << spare);
+    pixel_runs::CopyOpaque(out, row, pixelBytes / 4);
+  } else {
+    std::memcpy(out, row, pixelBytes);
+    if (const unsigned spare = unsigned(pixelBytes * 8 - bits); spare != 0)
+      out[pixelBytes - 1] &= std::uint8_t(0xFF << spare);
   }
   std::memset(out + pixelBytes, 0, stride - pixelBytes);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+// Runs of 32-bit pixels made opaque on the way: shared by the bitmap's span
+// copy and the BMP writer, the two places the capture's time goes.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace vistrel::pixel_runs {
+
+// The fourth byte of two pixels as a mask, built from bytes so that it holds
+// whatever the machine's byte order.
+inline std::uint64_t FourthByteMask() {
+  const std::uint8_t bytes[8] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+  std::uint64_t mask;
+  std::memcpy(&mask, bytes, 8);
+  return mask;
+}
+
+// Two pixels per 64-bit word, two words a step: as fast as memcpy here, where
+// GCC at -O2 leaves a plain per-pixel loop unvectorised. memcpy keeps the
+// loads free of alignment and aliasing assumptions. source and target must not
+// overlap unless they are the same.
+inline void CopyOpaque(std::uint8_t* target, const std::uint8_t* source, std::size_t pixels) {
+  const std::uint64_t mask = FourthByteMask();
+  std::size_t i = 0;
+  for (; i + 4 <= pixels; i += 4) {
+    std::uint64_t a, b;
+    std::memcpy(&a, source + 4 * i, 8);
+    std::memcpy(&b, source + 4 * i + 8, 8);
+    a |= mask;
+    b |= mask;
+    std::memcpy(target + 4 * i, &a, 8);
+    std::memcpy(target + 4 * i + 8, &b, 8);
+  }
+  std::uint32_t oneMask;
+  std::memcpy(&oneMask, &mask, 4);  // the first pixel's half, in memory order
+  for (; i < pixels; ++i) {
+    std::uint32_t v;
+    std::memcpy(&v, source + 4 * i, 4);
+    v |= oneMask;
+    std::memcpy(target + 4 * i, &v, 4);
+  }
+}
+
+// In place: each step reads its pixels before it writes them back.
+inline void MakeOpaque(std::uint8_t* pixelsAt, std::size_t pixels) {
+  CopyOpaque(pixelsAt, pixelsAt, pixels);
+}
+
+}  // namespace vistrel::pixel_runs
