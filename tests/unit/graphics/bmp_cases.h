@@ -36,6 +36,9 @@ inline const std::vector<BmpCase>& BmpCases() {
       {"NineByFiveAt4", Palette(4, 16), 9, 5, 8, 40, 118, 158},
       {"ElevenByTwoAt4ShortTable", Palette(4, 6), 11, 2, 8, 16, 78, 94},
       {"ThirtyThreeByThreeAt1", Palette(1, 2), 33, 3, 8, 24, 62, 86},
+      // More than one 64 KiB chunk with padded rows.
+      {"WiderThanAChunkAt24", PixelFormat{24, {}}, 1001, 30, 3004, 90120, 54, 90174},
+      {"WiderThanAChunkAt4", Palette(4, 16), 30001, 5, 15004, 75020, 118, 75138},
   };
   return cases;
 }
