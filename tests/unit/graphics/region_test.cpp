@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,12 @@ namespace {
 // "top-bottom: left-right left-right | ..." reads better in a failure than
 // nested vectors.
 std::string Text(const std::vector<Region::Band>& bands) {
-  std::string text;
-  for (const Region::Band& band : bands) {
-    if (!text.empty()) text += " | ";
-    text += std::to_string(band.top) + "-" + std::to_string(band.bottom) + ":";
-    for (const Region::Span& span : band.spans)
-      text += " " + std::to_string(span.left) + "-" + std::to_string(span.right);
+  std::ostringstream text;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    text << (i > 0 ? " | " : "") << bands[i].top << "-" << bands[i].bottom << ":";
+    for (const Region::Span& span : bands[i].spans) text << " " << span.left << "-" << span.right;
   }
-  return text;
+  return text.str();
 }
 
 constexpr Rect kScreen{0, 0, 1000, 800};
