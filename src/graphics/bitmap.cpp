@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -186,6 +187,14 @@ void FillWhiteRun(std::uint8_t* row, std::int32_t x, std::int32_t count, int bpp
   }
 }
 
+// Whether two byte ranges share memory. std::less orders pointers into
+// different pictures too, which the built-in < does not promise.
+bool Overlap(const std::uint8_t* a, std::size_t aBytes, const std::uint8_t* b,
+             std::size_t bBytes) {
+  const std::less<const std::uint8_t*> before;
+  return before(a, b + bBytes) && before(b, a + aBytes);
+}
+
 // Pixel by pixel, in the direction that survives an overlap within one row.
 void CopyPixelsOneByOne(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src,
                         std::int32_t sx, std::int32_t count, int bpp) {
@@ -211,8 +220,7 @@ void CopyRun(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::i
       std::memmove(d, s, bytes);
       return;
     }
-    const bool overlap = d < s + bytes && s < d + bytes;
-    if (overlap) {
+    if (Overlap(d, bytes, s, bytes)) {
       std::memmove(d, s, bytes);
       pixel_runs::MakeOpaque(d, std::size_t(count));
     } else {
@@ -222,10 +230,11 @@ void CopyRun(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::i
   }
   const std::int32_t perByte = 8 / bpp;
   const bool sameBitOffset = sx % perByte == dx % perByte;
-  const std::uint8_t* srcEnd = src + (std::size_t(sx) + std::size_t(count)) * unsigned(bpp) / 8 + 1;
-  const std::uint8_t* dstEnd = dst + (std::size_t(dx) + std::size_t(count)) * unsigned(bpp) / 8 + 1;
-  const bool mayOverlap = dst < srcEnd && src < dstEnd;
-  if (!sameBitOffset || mayOverlap) {
+  // From the row's start to the span's last byte: wider than the span, which
+  // at worst sends a copy between neighbouring rows the slow way.
+  const std::size_t srcBytes = ((std::size_t(sx) + std::size_t(count)) * unsigned(bpp) + 7) / 8;
+  const std::size_t dstBytes = ((std::size_t(dx) + std::size_t(count)) * unsigned(bpp) + 7) / 8;
+  if (!sameBitOffset || Overlap(dst, dstBytes, src, srcBytes)) {
     CopyPixelsOneByOne(dst, dx, src, sx, count, bpp);
     return;
   }
