@@ -130,4 +130,24 @@ class SelectedObject {
   HGDIOBJ previous_ = nullptr;
 };
 
+// The DC of BeginPaint: EndPaint closes the paint cycle whatever happens
+// between the two.
+class PaintDc {
+ public:
+  explicit PaintDc(HWND window) : window_(window), dc_(::BeginPaint(window, &paint_)) {}
+  ~PaintDc() {
+    if (dc_) ::EndPaint(window_, &paint_);
+  }
+  PaintDc(const PaintDc&) = delete;
+  PaintDc& operator=(const PaintDc&) = delete;
+
+  HDC Get() const { return dc_; }
+  const RECT& Area() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
 }  // namespace vistrel::win32

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/custom_window.h"
+#include "ui/form.h"
+
+namespace vistrel {
+
+// The application object: its own hidden top-level window, whose text is the
+// title, the forms it owns, the message loop and the default error handler.
+class TApplication final : protected ui::CustomWindow {
+ public:
+  // The title is derived from the running executable's name.
+  TApplication();
+  ~TApplication() override;
+
+  HWND Handle() const { return CustomWindow::Handle(); }
+  const std::string& Title() const { return title_; }  // UTF-8
+
+  // Takes the form, runs its OnCreate, showing an error that leaves it, and
+  // makes the first form created the main form.
+  void CreateForm(std::unique_ptr<ui::TForm> form);
+  ui::TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+  // Shows the main form, then takes and dispatches messages until the quit
+  // message. Errors that escape a dispatch go to HandleException, and the loop
+  // goes on.
+  void Run();
+  // Posts the quit message; the main form's closing calls it.
+  void Terminate();
+  // Destroys the forms it owns (the main form with its controls).
+  void DestroyComponents();
+
+  // The default error handler: a box owned by the application window with a
+  // stop icon, one OK button, the title as caption and the error's message
+  // (with its final ".") as text.
+  void HandleException(std::exception_ptr error);
+
+ private:
+  void ShowErrorBox(const std::string& message);
+
+  std::string title_;
+  std::vector<std::unique_ptr<ui::TForm>> forms_;  // the main form first
+};
+
+}  // namespace vistrel

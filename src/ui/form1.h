@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "capture/capture_view.h"
+#include "graphics/bitmap.h"
+#include "hotkeys/cool_keys.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace vistrel::ui {
+
+// The main window: the hotkey field and its change button above a scrolling
+// picture of the last capture.
+class TForm1 final : public TForm, public CaptureView {
+ public:
+  // The capture runs on every press of the registered hotkey and shows its
+  // picture through the window it is given.
+  TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture);
+  ~TForm1() override;
+
+  TPanel* Panel1 = nullptr;
+  TButton* Button1 = nullptr;
+  TScrollBox* ScrollBox1 = nullptr;
+  TImage* Image1 = nullptr;
+  THotKey* HotKey1 = nullptr;
+
+  void FormCreate(TObject& sender);
+  void Button1Click(TObject& sender);
+  // The hotkey callback; not an event handler, only the registry calls it.
+  void CaptureScreen();
+
+  void ShowPicture(const Bitmap& picture) override;
+
+ protected:
+  TNotifyEvent MethodAddress(std::string_view name) override;
+
+ private:
+  void AddFieldHotKey();
+
+  TCoolKeys& coolKeys_;
+  std::function<void(CaptureView&)> capture_;
+};
+
+}  // namespace vistrel::ui
