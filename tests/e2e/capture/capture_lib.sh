@@ -65,7 +65,7 @@ capture_with_hotkey() {
   [ -n "$new" ] || fail "no capture file appeared"
   [ "$(echo "$new" | wc -l)" -eq 1 ] || fail "more than one capture file: $new"
   import -window root "$shot.after.png"
-  cmp -s <(convert "$shot" rgb:-) <(convert "$shot.after.png" rgb:-) \
+  cmp -s <(/usr/bin/convert "$shot" rgb:-) <(/usr/bin/convert "$shot.after.png" rgb:-) \
     || fail "the screen changed while capturing"
   echo "$new"
 }
