@@ -4,22 +4,23 @@
 
 #include "app/application.h"
 #include "app/program.h"
+#include "capture/capture_screen.h"
+#include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
-
-namespace {
-
-// The capture a hotkey press runs, showing its picture in the main window.
-vistrel::CaptureProcedure MakeCapture(vistrel::TApplication&) {
-  return [](vistrel::CaptureView&) {};  // the screen capture is wired here once it lands
-}
-
-}  // namespace
+#include "platform/win32/screen_platform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     vistrel::TApplication Application;
     vistrel::win32::Win32HotKeyPlatform hotKeys;
-    return vistrel::RunProgram(Application, hotKeys, MakeCapture(Application));
+    vistrel::win32::Win32ScreenPlatform screen;
+    vistrel::win32::Win32ProcessInfo process;
+    vistrel::win32::Win32FileSystem files;
+    // The window list starts from the application's own top-level window.
+    vistrel::ScreenCapturer capturer(
+        screen, process, files, reinterpret_cast<vistrel::platform::WindowHandle>(Application.Handle()));
+    return vistrel::RunProgram(Application, hotKeys,
+                               [&capturer](vistrel::CaptureView& view) { capturer.CaptureScreen(view); });
   } catch (...) {
     // Without its own window the application cannot show the usual box.
     ::MessageBoxW(nullptr, L"Vistrel cannot start.", L"Vistrel", MB_OK | MB_ICONSTOP);
