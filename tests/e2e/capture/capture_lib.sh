@@ -49,12 +49,18 @@ capture_cleanup() {
 captures() { ls -1 "$app"/*.bmp 2>/dev/null || true; }
 
 # capture_with_hotkey SCREENSHOT: takes an independent screenshot, presses
-# Ctrl+F1, waits for the one new capture file and prints its path. A second
-# screenshot afterwards must equal the first, or the screen was not still.
+# Ctrl+F1, waits for the one new capture file and prints its path. The
+# screenshot is taken twice before the press and must not change, so the
+# screen is still when the capture is taken (afterwards it may change: the
+# main window shows the new picture).
 capture_with_hotkey() {
   local shot=$1 before after new i
   before=$(captures)
+  import -window root "$shot.earlier.png"
+  sleep 0.3
   import -window root "$shot"
+  cmp -s <(/usr/bin/convert "$shot.earlier.png" rgb:-) <(/usr/bin/convert "$shot" rgb:-) \
+    || fail "the screen is not still"
   xdotool key ctrl+F1
   for i in $(seq 1 80); do
     after=$(captures)
@@ -64,8 +70,5 @@ capture_with_hotkey() {
   done
   [ -n "$new" ] || fail "no capture file appeared"
   [ "$(echo "$new" | wc -l)" -eq 1 ] || fail "more than one capture file: $new"
-  import -window root "$shot.after.png"
-  cmp -s <(/usr/bin/convert "$shot" rgb:-) <(/usr/bin/convert "$shot.after.png" rgb:-) \
-    || fail "the screen changed while capturing"
   echo "$new"
 }
