@@ -14,8 +14,12 @@ source "$here/capture_lib.sh"
 mounted=()
 cleanup() {
   local status=$?
-  vistrel_env_stop
+  # Wine's processes run from the mounted folders: end them, unmount, then
+  # remove the prefix with the folders.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" || true; done
+  vistrel_env_stop
   exit "$status"
 }
 trap cleanup EXIT
