@@ -1,0 +1,378 @@
+// A small Win32 program the end-to-end tests run under Wine beside Vistrel.exe
+// to read what a user would see: windows, their classes, texts and
+// rectangles, the hot-key field's value, and which key combinations are
+// taken. One subcommand per run; output is plain lines for the shell.
+//
+//   probe <command> [arguments...]
+//
+// Window arguments are a handle in hex (as find-window prints it).
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length,
+                        nullptr, nullptr);
+  return result;
+}
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+  return result;
+}
+
+std::string ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  ::GetClassNameW(window, name, 256);
+  return Narrow(name);
+}
+
+std::string TextOf(HWND window) {
+  // WM_GETTEXT reaches into another process's window; GetWindowText would
+  // not for controls.
+  wchar_t text[512] = {};
+  ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+  return Narrow(text);
+}
+
+HWND ParseWindow(const std::string& text) {
+  return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(text.c_str(), nullptr, 16)));
+}
+
+std::string Hex(HWND window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+  return text;
+}
+
+std::string RectText(const RECT& r) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%ld,%ld,%ld,%ld", r.left, r.top, r.right, r.bottom);
+  return text;
+}
+
+// The window's rectangle in its parent's client coordinates (the screen for
+// a top-level window).
+RECT RectInParent(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  const HWND parent = (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD) ? ::GetParent(window) : nullptr;
+  if (parent) ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+RECT ClientOnScreen(HWND window) {
+  RECT r{};
+  ::GetClientRect(window, &r);
+  ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+struct Found {
+  std::wstring className;
+  std::wstring title;
+  bool anyTitle;
+  HWND window = nullptr;
+};
+
+HWND FindTopLevel(const std::string& className, const std::string* title) {
+  Found found{Widen(className), title ? Widen(*title) : std::wstring(), title == nullptr};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* f = reinterpret_cast<Found*>(param);
+        wchar_t name[256] = {};
+        ::GetClassNameW(window, name, 256);
+        if (f->className != name) return TRUE;
+        if (!f->anyTitle) {
+          wchar_t text[512] = {};
+          ::GetWindowTextW(window, text, 512);
+          if (f->title != text) return TRUE;
+        }
+        f->window = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found.window;
+}
+
+// Every descendant, parents before children, in each parent's Z order (which
+// is the keyboard focus order among siblings).
+void Descendants(HWND parent, int depth, std::vector<std::pair<HWND, int>>& out) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    out.emplace_back(child, depth);
+    Descendants(child, depth + 1, out);
+  }
+}
+
+HWND FirstOfClass(HWND top, const std::string& className) {
+  std::vector<std::pair<HWND, int>> all;
+  Descendants(top, 1, all);
+  for (const auto& [window, depth] : all) {
+    if (ClassOf(window) == className) return window;
+  }
+  return nullptr;
+}
+
+// "ctrl+shift" -> MOD_CONTROL | MOD_SHIFT; a number is taken as it is.
+UINT ParseModifiers(const std::string& text) {
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9') return static_cast<UINT>(std::strtoul(text.c_str(), nullptr, 0));
+  UINT mods = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find('+', start);
+    const std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part == "ctrl") mods |= MOD_CONTROL;
+    else if (part == "shift") mods |= MOD_SHIFT;
+    else if (part == "alt") mods |= MOD_ALT;
+    else if (part == "win") mods |= MOD_WIN;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return mods;
+}
+
+using Args = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* usage;
+  int arguments;  // how many it needs at least
+  std::function<int(const Args&)> run;
+};
+
+int FindWindowCommand(const Args& a) {
+  const HWND window = FindTopLevel(a[0], a.size() > 1 ? &a[1] : nullptr);
+  if (!window) return 1;
+  std::printf("%s\n", Hex(window).c_str());
+  return 0;
+}
+
+int WaitWindowCommand(const Args& a) {
+  const DWORD limit = static_cast<DWORD>(std::strtoul(a[2].c_str(), nullptr, 10));
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    if (const HWND window = FindTopLevel(a[0], &a[1]); window && ::IsWindowVisible(window)) {
+      std::printf("%s\n", Hex(window).c_str());
+      return 0;
+    }
+    if (::GetTickCount() - start > limit) return 1;
+    ::Sleep(100);
+  }
+}
+
+int WindowInfoCommand(const Args& a) {
+  const HWND window = ParseWindow(a[0]);
+  if (!::IsWindow(window)) return 1;
+  RECT client{};
+  ::GetClientRect(window, &client);
+  std::printf("class=%s\n", ClassOf(window).c_str());
+  std::printf("text=%s\n", TextOf(window).c_str());
+  std::printf("rect=%s\n", RectText(RectInParent(window)).c_str());
+  std::printf("client=%ldx%ld\n", client.right, client.bottom);
+  std::printf("client-on-screen=%s\n", RectText(ClientOnScreen(window)).c_str());
+  std::printf("visible=%d\n", ::IsWindowVisible(window) ? 1 : 0);
+  std::printf("dpi=%u\n", ::GetDpiForWindow(window));
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  std::printf("process=%lu\n", process);
+  return 0;
+}
+
+// One line per descendant: depth, class, rectangle in the parent's client
+// area, client size, text.
+int ListChildrenCommand(const Args& a) {
+  const HWND top = ParseWindow(a[0]);
+  if (!::IsWindow(top)) return 1;
+  std::vector<std::pair<HWND, int>> all;
+  Descendants(top, 1, all);
+  for (const auto& [window, depth] : all) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    std::printf("%d %s %s %ldx%ld %s\n", depth, ClassOf(window).c_str(), RectText(RectInParent(window)).c_str(),
+                client.right, client.bottom, TextOf(window).c_str());
+  }
+  return 0;
+}
+
+// The client rectangle on the screen of the first descendant of a class.
+int ChildOnScreenCommand(const Args& a) {
+  const HWND child = FirstOfClass(ParseWindow(a[0]), a[1]);
+  if (!child) return 1;
+  std::printf("%s\n", RectText(ClientOnScreen(child)).c_str());
+  return 0;
+}
+
+// The hot-key field's value as the control reports it: modifier flags in the
+// high byte, the virtual key in the low byte, four hex digits.
+int HotKeyFieldValueCommand(const Args& a) {
+  const HWND field = FirstOfClass(ParseWindow(a[0]), "msctls_hotkey32");
+  if (!field) return 1;
+  DWORD_PTR value = 0;
+  ::SendMessageTimeoutW(field, HKM_GETHOTKEY, 0, 0, SMTO_ABORTIFHUNG, 2000, &value);
+  std::printf("%04x\n", static_cast<unsigned>(value & 0xFFFF));
+  return 0;
+}
+
+// "free" when the combination could be registered here (it is released at
+// once), "held" when the system refuses it because someone holds it.
+int TryRegisterCommand(const Args& a) {
+  const UINT mods = ParseModifiers(a[0]);
+  const UINT key = static_cast<UINT>(std::strtoul(a[1].c_str(), nullptr, 0));
+  if (::RegisterHotKey(nullptr, 0xB000, mods, key)) {
+    ::UnregisterHotKey(nullptr, 0xB000);
+    std::printf("free\n");
+  } else {
+    std::printf("held\n");
+  }
+  return 0;
+}
+
+// Holds a combination until the file named by the last argument exists, so
+// a test can release it without timing anything.
+int HoldCommand(const Args& a) {
+  const UINT mods = ParseModifiers(a[0]);
+  const UINT key = static_cast<UINT>(std::strtoul(a[1].c_str(), nullptr, 0));
+  if (!::RegisterHotKey(nullptr, 0xB001, mods, key)) {
+    std::printf("refused\n");
+    return 1;
+  }
+  std::printf("holding\n");
+  std::fflush(stdout);
+  const std::wstring release = Widen(a[2]);
+  while (::GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES) ::Sleep(100);
+  ::UnregisterHotKey(nullptr, 0xB001);
+  return 0;
+}
+
+// Problems a user would see: a control reaching out of its parent's client
+// area, siblings overlapping, text taller than the control showing it or a
+// button caption wider than its button. Prints each; exits 1 if any.
+int LayoutCheckCommand(const Args& a) {
+  const HWND top = ParseWindow(a[0]);
+  if (!::IsWindow(top)) return 1;
+  std::vector<std::pair<HWND, int>> all;
+  Descendants(top, 1, all);
+  int problems = 0;
+  auto report = [&](const std::string& what) {
+    std::printf("%s\n", what.c_str());
+    ++problems;
+  };
+  for (const auto& [window, depth] : all) {
+    const HWND parent = ::GetParent(window);
+    RECT own = RectInParent(window);
+    RECT parentClient{};
+    ::GetClientRect(parent, &parentClient);
+    const std::string name = ClassOf(window);
+    // A scrolling area may hold children larger than its view.
+    if (ClassOf(parent) != "TScrollBox" &&
+        (own.left < 0 || own.top < 0 || own.right > parentClient.right || own.bottom > parentClient.bottom)) {
+      report(name + " " + RectText(own) + " leaves its parent " + RectText(parentClient));
+    }
+    for (HWND sibling = ::GetWindow(window, GW_HWNDNEXT); sibling; sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+      RECT other = RectInParent(sibling);
+      RECT both{};
+      if (::IntersectRect(&both, &own, &other)) {
+        report(name + " " + RectText(own) + " overlaps " + ClassOf(sibling) + " " + RectText(other));
+      }
+    }
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    if (!font) continue;
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const std::wstring text = Widen(TextOf(window));
+    SIZE extent{};
+    if (!text.empty()) ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(nullptr, dc);
+    if (metrics.tmHeight > client.bottom) {
+      report(name + " text " + std::to_string(metrics.tmHeight) + " px high in " + std::to_string(client.bottom));
+    }
+    if (extent.cx > client.right - 2 * ::GetSystemMetrics(SM_CXEDGE)) {
+      report(name + " text " + std::to_string(extent.cx) + " px wide in " + std::to_string(client.right));
+    }
+  }
+  if (problems == 0) std::printf("ok\n");
+  return problems == 0 ? 0 : 1;
+}
+
+// The first descendant of a class, to be named in later commands.
+int ChildCommand(const Args& a) {
+  const HWND child = FirstOfClass(ParseWindow(a[0]), a[1]);
+  if (!child) return 1;
+  std::printf("%s\n", Hex(child).c_str());
+  return 0;
+}
+
+int CloseCommand(const Args& a) {
+  return ::PostMessageW(ParseWindow(a[0]), WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> commands{
+      {"find-window", "CLASS [TITLE]", 1, FindWindowCommand},
+      {"wait-window", "CLASS TITLE MILLISECONDS  (a visible one)", 3, WaitWindowCommand},
+      {"window-info", "HWND", 1, WindowInfoCommand},
+      {"list-children", "HWND", 1, ListChildrenCommand},
+      {"child", "HWND CLASS", 2, ChildCommand},
+      {"child-on-screen", "HWND CLASS", 2, ChildOnScreenCommand},
+      {"hotkey-field-value", "HWND", 1, HotKeyFieldValueCommand},
+      {"try-register", "MODS VK  (e.g. ctrl+shift 0x74)", 2, TryRegisterCommand},
+      {"hold", "MODS VK RELEASE_FILE", 3, HoldCommand},
+      {"layout-check", "HWND", 1, LayoutCheckCommand},
+      {"close", "HWND", 1, CloseCommand},
+  };
+  return commands;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Plain "\n" line ends for the shell reading the output.
+  _setmode(_fileno(stdout), _O_BINARY);
+  // Rectangles in real pixels at any scale, as the program under test sees them.
+  ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  // Arguments in UTF-8 whatever the console's code page ("変更", "Form1").
+  int wideCount = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &wideCount);
+  Args args;
+  for (int i = 2; i < wideCount; ++i) args.push_back(Narrow(wide[i]));
+  ::LocalFree(wide);
+  (void)argv;
+
+  if (argc >= 2) {
+    for (const Command& command : Commands()) {
+      if (argv[1] != std::string(command.name)) continue;
+      if (static_cast<int>(args.size()) < command.arguments) break;
+      const int status = command.run(args);
+      std::fflush(stdout);
+      return status;
+    }
+  }
+  std::fprintf(stderr, "usage: probe <command> [arguments]\n");
+  for (const Command& command : Commands()) std::fprintf(stderr, "  %s %s\n", command.name, command.usage);
+  return 2;
+}
