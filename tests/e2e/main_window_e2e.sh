@@ -55,9 +55,17 @@ app=$(e2e_probe find-window TApplication Vistrel || true)
 e2e_check "hidden application window titled after the executable" "class=TApplication text=Vistrel visible=0" \
   "$(e2e_probe window-info "$app" | grep -E '^(class|text|visible)=' | paste -sd' ')"
 
+e2e_check "the button has the focus first" "Button" "$(e2e_probe focused-class "$VISTREL_WINDOW")"
+xdotool key Tab
+e2e_await "Tab moves the focus to the hotkey field" "msctls_hotkey32" e2e_probe focused-class "$VISTREL_WINDOW"
+
 e2e_check "hotkey field holds Ctrl+F1" "0270" "$(e2e_probe hotkey-field-value "$VISTREL_WINDOW")"
 e2e_check "Ctrl+F1 is held by Vistrel" "held" "$(e2e_probe try-register ctrl 0x70)"
 e2e_check "Ctrl+F2 is free (the probe can register)" "free" "$(e2e_probe try-register ctrl 0x71)"
+
+e2e_check "resources: manifest, icon, version" \
+  "manifest-dpi-awareness=PerMonitorV2, PerMonitor manifest-common-controls-6=yes icon=yes file-version=0.1.0.0" \
+  "$(e2e_probe resources 'Z:'"${E2E_WORK//\//\\}"'\Vistrel.exe' | paste -sd' ')"
 
 # What the close box sends.
 e2e_probe close "$VISTREL_WINDOW"

@@ -327,6 +327,57 @@ int ChildCommand(const Args& a) {
   return 0;
 }
 
+// The class of the window that has the keyboard focus in the window's thread.
+int FocusedClassCommand(const Args& a) {
+  const DWORD thread = ::GetWindowThreadProcessId(ParseWindow(a[0]), nullptr);
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!thread || !::GetGUIThreadInfo(thread, &info) || !info.hwndFocus) return 1;
+  std::printf("%s\n", ClassOf(info.hwndFocus).c_str());
+  return 0;
+}
+
+// What an executable carries for the shell and the loader: its version, icon
+// and the manifest's DPI awareness and common-controls dependency.
+int ResourcesCommand(const Args& a) {
+  const std::wstring path = Widen(a[0]);
+  const HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return 1;
+  const auto resource = [&](LPCWSTR name, LPCWSTR type) -> std::string {
+    const HRSRC found = ::FindResourceW(module, name, type);
+    if (!found) return {};
+    const HGLOBAL loaded = ::LoadResource(module, found);
+    const auto* data = static_cast<const char*>(::LockResource(loaded));
+    return data ? std::string(data, ::SizeofResource(module, found)) : std::string();
+  };
+  const std::string manifest = resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  const auto between = [&](const std::string& open, const std::string& close) -> std::string {
+    const std::size_t start = manifest.find(open);
+    if (start == std::string::npos) return {};
+    const std::size_t from = manifest.find('>', start) + 1;
+    return manifest.substr(from, manifest.find(close, from) - from);
+  };
+  const bool commonControls6 = manifest.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
+                               manifest.find("version=\"6.0.0.0\"") != std::string::npos;
+  std::printf("manifest-dpi-awareness=%s\n", between("<dpiAwareness", "</dpiAwareness>").c_str());
+  std::printf("manifest-common-controls-6=%s\n", commonControls6 ? "yes" : "no");
+  std::printf("icon=%s\n", ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)) ? "yes" : "no");
+  const std::string version = resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));
+  // VS_FIXEDFILEINFO follows the "VS_VERSION_INFO" key; its signature marks it.
+  const std::size_t fixed = version.find(std::string("\xBD\x04\xEF\xFE", 4));
+  if (fixed != std::string::npos && fixed + 16 <= version.size()) {
+    const auto word = [&](std::size_t at) {
+      return static_cast<unsigned>(static_cast<unsigned char>(version[at]) |
+                                   (static_cast<unsigned char>(version[at + 1]) << 8));
+    };
+    std::printf("file-version=%u.%u.%u.%u\n", word(fixed + 10), word(fixed + 8), word(fixed + 14), word(fixed + 12));
+  } else {
+    std::printf("file-version=none\n");
+  }
+  ::FreeLibrary(module);
+  return 0;
+}
+
 int CloseCommand(const Args& a) {
   return ::PostMessageW(ParseWindow(a[0]), WM_CLOSE, 0, 0) ? 0 : 1;
 }
@@ -343,6 +394,8 @@ const std::vector<Command>& Commands() {
       {"try-register", "MODS VK  (e.g. ctrl+shift 0x74)", 2, TryRegisterCommand},
       {"hold", "MODS VK RELEASE_FILE", 3, HoldCommand},
       {"layout-check", "HWND", 1, LayoutCheckCommand},
+      {"focused-class", "HWND", 1, FocusedClassCommand},
+      {"resources", "EXE", 1, ResourcesCommand},
       {"close", "HWND", 1, CloseCommand},
   };
   return commands;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/application.h"
@@ -52,6 +53,33 @@ class Form1Test : public ::testing::Test {
   TCoolKeys coolKeys;
   ui::TForm1 form;
 };
+
+TEST_F(Form1Test, EveryControlShowsTheFormsJapaneseCapableFont) {
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(form.Button1->Handle(), WM_GETFONT, 0, 0));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(form.HotKey1->Handle(), WM_GETFONT, 0, 0)), font);
+  LOGFONTW logFont{};
+  ASSERT_NE(::GetObjectW(font, sizeof logFont, &logFont), 0);
+  EXPECT_EQ(logFont.lfCharSet, SHIFTJIS_CHARSET);
+  const std::wstring face = logFont.lfFaceName;
+  if (face == L"ＭＳ ゴシック") {
+    EXPECT_EQ(logFont.lfHeight, -13);  // characters 13 pixels high
+  } else {
+    EXPECT_EQ(logFont.lfHeight, 13);  // a stand-in's whole cell in the 13 pixels laid out for it
+  }
+  // The button's caption has glyphs in the face the system chose.
+  const win32::WindowDc dc = win32::WindowDc::OfClientArea(form.Button1->Handle());
+  const win32::SelectedObject selected(dc.Get(), font);
+  WORD glyphs[2] = {};
+  ASSERT_EQ(::GetGlyphIndicesW(dc.Get(), L"変更", 2, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 2u);
+  EXPECT_NE(glyphs[0], 0xFFFF);
+  EXPECT_NE(glyphs[1], 0xFFFF);
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(dc.Get(), &metrics);
+  RECT field{};
+  ::GetClientRect(form.HotKey1->Handle(), &field);
+  EXPECT_LE(metrics.tmHeight, field.bottom);
+}
 
 TEST_F(Form1Test, PictureIsPaintedUnscaledAtEveryDepth) {
   struct Case {
