@@ -69,8 +69,8 @@ TApplication::TApplication() : title_(ApplicationTitle(ExecutablePath())) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_HOTKEY_CLASS};
   ::InitCommonControlsEx(&controls);
   RegisterWindowClass(kClassName, 0, -1);
-  // Delphi-style: a real top-level window that is never shown; it owns the
-  // error boxes, and its text is the title the system lists.
+  // A real top-level window that is never shown: it owns the error boxes,
+  // its text is the title, and the window list of a capture starts from it.
   CreateHandle(0, kClassName, win32::Widen(title_).c_str(),
                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, RECT{0, 0, 0, 0},
                nullptr, 0);
