@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake make g++ googletest libgtest-dev libbenchmark-dev
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xdotool x11-utils imagemagick python3 python3-pil hyperfine
+  wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick python3 python3-pil hyperfine
   fonts-noto-cjk
 )
 

@@ -47,10 +47,11 @@ e2e_probe() {
   wine "$E2E_WORK/probe.exe" "$@" 2>/dev/null
 }
 
-# Starts Vistrel.exe from its work folder and waits for its main window;
+# e2e_start_vistrel [FOLDER]: starts FOLDER/Vistrel.exe (the work folder's by
+# default; its captures land beside it) and waits for its main window;
 # VISTREL_WINDOW is then that window's handle.
 e2e_start_vistrel() {
-  (cd "$E2E_WORK" && exec wine Vistrel.exe >/dev/null 2>&1) &
+  (cd "${1:-$E2E_WORK}" && exec wine Vistrel.exe >/dev/null 2>&1) &
   VISTREL_PID=$!
   VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
     echo "FAIL: the main window did not appear"
@@ -91,6 +92,19 @@ e2e_await() {
     sleep 0.2
   done
   e2e_check "$what" "$expected" "$actual"
+}
+
+# e2e_wait_for WHAT COMMAND...: runs the command until it succeeds; fails
+# the test after about 20 seconds.
+e2e_wait_for() {
+  local what=$1 i
+  shift
+  for i in $(seq 1 80); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.25
+  done
+  echo "FAIL: timed out waiting until $what"
+  exit 1
 }
 
 # The centre of a descendant's client area on the screen, as "X Y".

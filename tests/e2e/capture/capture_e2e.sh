@@ -7,30 +7,27 @@
 # then shows the same picture; with the pointer over Vistrel's own window its
 # cursor is in the picture at its position less its hot spot.
 #
-# Usage: capture_e2e.sh DEPTH VISTREL_EXE CAPTURE_PROBE_EXE
+# Usage: capture_e2e.sh DEPTH
 set -euo pipefail
-depth=$1 exe=$2 probe_exe=$3
+depth=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$VISTREL_ROOT/scripts/wine-env.sh"
 source "$here/capture_lib.sh"
-trap capture_cleanup EXIT
-
-capture_start "$depth" "$exe" "$probe_exe"
 compare="/usr/bin/python3 $here/compare_capture.py"
-# Window classes of the picture control and the scrolling area around it.
-IMAGE_CLASS=${IMAGE_CLASS:-TImage}
-SCROLLBOX_CLASS=${SCROLLBOX_CLASS:-TScrollBox}
+
+e2e_setup "$depth" 96
+app=$E2E_WORK
+e2e_start_vistrel
 
 echo "-- notepad with its File menu open"
 wine notepad >/dev/null 2>&1 &
-wait_until "notepad is up" probe window-rect "Untitled - Notepad"
+e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000
 xdotool mousemove 1020 760
 xdotool key alt+f
 sleep 1
-mapfile -t rects < <(probe capture-rects | tr -d '\r')
+mapfile -t rects < <(e2e_probe capture-rects)
 [ "${#rects[@]}" -ge 2 ] || fail "no menu window is open: ${rects[*]}"
-file=$(capture_with_hotkey "$work/menu.png")
-$compare "$file" "$work/menu.png" "$depth" "${rects[@]}" || fail "drop-down menu capture differs"
+file=$(capture_with_hotkey "$E2E_WORK/menu.png")
+$compare "$file" "$E2E_WORK/menu.png" "$depth" "${rects[@]}" || fail "drop-down menu capture differs"
 
 echo "-- a context menu reaching past the window"
 xdotool key Escape Escape
@@ -39,36 +36,38 @@ xdotool mousemove 700 500 click 3
 sleep 1
 xdotool mousemove 1020 760
 sleep 0.5
-mapfile -t rects < <(probe capture-rects | tr -d '\r')
+mapfile -t rects < <(e2e_probe capture-rects)
 [ "${#rects[@]}" -ge 2 ] || fail "no context menu is open: ${rects[*]}"
-file=$(capture_with_hotkey "$work/context.png")
-$compare "$file" "$work/context.png" "$depth" "${rects[@]}" || fail "context menu capture differs"
+file=$(capture_with_hotkey "$E2E_WORK/context.png")
+$compare "$file" "$E2E_WORK/context.png" "$depth" "${rects[@]}" || fail "context menu capture differs"
 read -r w h < <(/usr/bin/python3 -c "from PIL import Image; print(*Image.open('$file').size)")
-window=(${rects[0]//,/ }) menu=(${rects[1]//,/ })
-[ "$w" -gt "${window[2]}" ] && [ "$h" -gt "${window[3]}" ] || fail "capture $w x $h does not reach past the window"
+IFS=, read -r _ _ window_right window_bottom <<<"${rects[0]}"
+[ "$w" -gt "$window_right" ] && [ "$h" -gt "$window_bottom" ] \
+  || fail "capture $w x $h does not reach past the window ${rects[0]}"
 last_capture=$file
 
 echo "-- the main window shows the last capture"
 xdotool key Escape
 sleep 0.3
 xdotool key alt+F4
-wait_until "notepad has closed" not probe window-rect "Untitled - Notepad"
-probe foreground Form1 || true
+e2e_wait_for "notepad has closed" not e2e_probe find-window Notepad
+e2e_probe foreground "$VISTREL_WINDOW" || true
 sleep 1
-import -window root "$work/shown.png"
-image_rect=$(probe client-on-screen Form1 "$IMAGE_CLASS" | tr -d '\r')
-view_rect=$(probe client-on-screen Form1 "$SCROLLBOX_CLASS" | tr -d '\r')
-/usr/bin/python3 "$here/compare_shown.py" "$last_capture" "$work/shown.png" "$depth" "$image_rect" "$view_rect" \
+import -window root "$E2E_WORK/shown.png"
+/usr/bin/python3 "$here/compare_shown.py" "$last_capture" "$E2E_WORK/shown.png" "$depth" \
+  "$(e2e_probe child-on-screen "$VISTREL_WINDOW" TImage)" \
+  "$(e2e_probe child-on-screen "$VISTREL_WINDOW" TScrollBox)" \
   || fail "the main window does not show the capture"
 
 echo "-- Vistrel's own cursor over its own window"
-read -r wl wt wr wb < <(probe window-rect Form1 | tr -d '\r' | tr ',' ' ')
+window=$(window_rect "$VISTREL_WINDOW")
+IFS=, read -r wl wt _ _ <<<"$window"
 px=$((wl + 60)) py=$((wt + 200))
 xdotool mousemove "$px" "$py"
 sleep 0.5
-IFS=, read -r hx hy size < <(probe arrow-hotspot | tr -d '\r')
-file=$(capture_with_hotkey "$work/own.png")
-$compare "$file" "$work/own.png" "$depth" "$wl,$wt,$wr,$wb" --cursor "$((px - hx)),$((py - hy)),$size" \
+IFS=, read -r hx hy size < <(e2e_probe arrow-hotspot)
+file=$(capture_with_hotkey "$E2E_WORK/own.png")
+$compare "$file" "$E2E_WORK/own.png" "$depth" "$window" --cursor "$((px - hx)),$((py - hy)),$size" \
   || fail "own cursor not drawn where it stands"
 
 echo "PASS: captures at ${depth}-bit depth"

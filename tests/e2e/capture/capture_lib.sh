@@ -1,52 +1,15 @@
 # shellcheck shell=bash
-# Helpers of the end-to-end capture checks. Needs scripts/wine-env.sh sourced.
+# Steps of the end-to-end capture checks, on top of the shared ones.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# probe ARGS...: runs the capture probe inside the Wine desktop.
-probe() { wine "$probe" "$@" 2>/dev/null; }
-
 not() { ! "$@"; }
 
-# wait_until WHAT COMMAND...: retries for up to 20 s.
-wait_until() {
-  local what=$1 i
-  shift
-  for i in $(seq 1 80); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.25
-  done
-  fail "timed out waiting until $what"
-}
-
-# capture_start DEPTH EXE PROBE_EXE: a display of that depth, a fresh prefix,
-# Vistrel.exe copied to its own folder (its captures land there) and running.
-capture_start() {
-  local depth=$1
-  vistrel_start_xvfb "$depth"
-  vistrel_new_prefix "$VISTREL_TEMPLATE_PREFIX"
-  work="$VISTREL_PREFIX_DIR/work"
-  app="$work/app"
-  mkdir -p "$app"
-  cp "$2" "$app/Vistrel.exe"
-  probe="$work/capture_probe.exe"
-  cp "$3" "$probe"
-  (cd "$app" && exec wine Vistrel.exe >"$work/vistrel.log" 2>&1) &
-  vistrel_pid=$!
-  wait_until "Vistrel's window is up" probe window-rect Form1
-}
-
-capture_cleanup() {
-  local status=$?
-  if [ "$status" -ne 0 ] && [ -n "${work:-}" ]; then
-    echo "--- left in $work: $(ls "$work" "$app" 2>/dev/null | tr '\n' ' ')" >&2
-    if [ -n "${VISTREL_E2E_KEEP:-}" ]; then cp -r "$work" "$VISTREL_E2E_KEEP"; fi
-  fi
-  vistrel_env_stop
-  exit "$status"
-}
-
+# The capture files beside the running Vistrel.exe (its folder is app).
 captures() { ls -1 "$app"/*.bmp 2>/dev/null || true; }
+
+# A top-level window's rectangle on the screen, "l,t,r,b".
+window_rect() { e2e_probe window-info "$1" | sed -n 's/^rect=//p'; }
 
 # capture_with_hotkey SCREENSHOT: takes an independent screenshot, presses
 # Ctrl+F1, waits for the one new capture file and prints its path. The

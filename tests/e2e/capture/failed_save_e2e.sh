@@ -3,40 +3,29 @@
 # read-only folder, then from a nearly full one. Each press shows one error
 # box with the system's text, the program goes on, and no file (whole,
 # partial or temporary) is left in the folder.
-#
-# Usage: failed_save_e2e.sh VISTREL_EXE CAPTURE_PROBE_EXE
 set -euo pipefail
-exe=$1 probe_exe=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$VISTREL_ROOT/scripts/wine-env.sh"
 source "$here/capture_lib.sh"
 
+e2e_setup 24 96
 mounted=()
 cleanup() {
   local status=$?
-  # Wine's processes run from the mounted folders: end them, unmount, then
-  # remove the prefix with the folders.
+  # Wine's processes run from the mounted folders: end them and unmount
+  # before the prefix and its folders are removed.
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
   for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" || true; done
-  vistrel_env_stop
+  e2e_cleanup
   exit "$status"
 }
 trap cleanup EXIT
 
-vistrel_start_xvfb 24
-vistrel_new_prefix "$VISTREL_TEMPLATE_PREFIX"
-work="$VISTREL_PREFIX_DIR/work"
-mkdir -p "$work"
-probe="$work/capture_probe.exe"
-cp "$probe_exe" "$probe"
-
-# run_from FOLDER: starts the folder's Vistrel.exe and waits for its window.
+# run_from FOLDER: Vistrel.exe copied into FOLDER, started from there, in front.
 run_from() {
   app=$1
-  (cd "$app" && exec wine Vistrel.exe >"$work/vistrel.log" 2>&1) &
-  wait_until "Vistrel's window is up" probe window-rect Form1
-  wait_until "Vistrel holds Ctrl+F1" probe foreground Form1
+  e2e_start_vistrel "$app"
+  e2e_probe foreground "$VISTREL_WINDOW" || true
   sleep 0.5
 }
 
@@ -44,13 +33,14 @@ run_from() {
 expect_error_box() {
   local pattern=$1 box
   xdotool key ctrl+F1
-  wait_until "the error box is shown" probe dialog-text Vistrel
-  box=$(probe dialog-text Vistrel | tr -d '\r')
+  e2e_wait_for "the error box is shown" e2e_probe dialog-text Vistrel
+  box=$(e2e_probe dialog-text Vistrel)
   echo "$box"
   grep -qx "caption=Vistrel" <<<"$box" || fail "error box caption is not the title"
   grep -qE "^Static=${pattern}\$" <<<"$box" || fail "error box text does not match $pattern"
+  [ "$(grep -c '^Button=' <<<"$box")" -eq 1 ] || fail "the error box has not one button"
   xdotool key Return
-  wait_until "the error box has closed" not probe dialog-text Vistrel
+  e2e_wait_for "the error box has closed" not e2e_probe dialog-text Vistrel
 }
 
 no_capture_left() {
@@ -59,29 +49,29 @@ no_capture_left() {
   [ -z "$left" ] || fail "files left beside the exe: $left"
 }
 
+# mount_folder DIR SIZE: a tmpfs of that size holding a copy of Vistrel.exe.
+mount_folder() {
+  mkdir -p "$1"
+  mount -t tmpfs -o "size=$2" tmpfs "$1"
+  mounted+=("$1")
+  cp "$VISTREL_EXE" "$1/Vistrel.exe"
+}
+
 echo "-- read-only folder"
-readonly_dir="$work/readonly"
-mkdir -p "$readonly_dir"
-mount -t tmpfs -o size=16m tmpfs "$readonly_dir"
-mounted+=("$readonly_dir")
-cp "$exe" "$readonly_dir/Vistrel.exe"
-mount -o remount,ro "$readonly_dir"
-run_from "$readonly_dir"
-expect_error_box 'ファイル Z:\\.*\\readonly\\Vistrel[0-9]+\.bmp を作成できません\.'
+mount_folder "$E2E_WORK/readonly" 16m
+mount -o remount,ro "$E2E_WORK/readonly"
+run_from "$E2E_WORK/readonly"
+name='Z:\\.*\\readonly\\Vistrel[0-9]+\.bmp'
+expect_error_box "ファイル $name を作成できません\."
 # The loop goes on: the next press is handled the same way.
-expect_error_box 'ファイル Z:\\.*\\readonly\\Vistrel[0-9]+\.bmp を作成できません\.'
+expect_error_box "ファイル $name を作成できません\."
 no_capture_left
 wineserver -k
 wineserver -w
 
 echo "-- nearly full folder"
-full_dir="$work/full"
-mkdir -p "$full_dir"
-size_kb=$(( ($(stat -c %s "$exe") + 4095) / 4096 * 4 + 64 ))
-mount -t tmpfs -o "size=${size_kb}k" tmpfs "$full_dir"
-mounted+=("$full_dir")
-cp "$exe" "$full_dir/Vistrel.exe"
-run_from "$full_dir"
+mount_folder "$E2E_WORK/full" "$(( ($(stat -c %s "$VISTREL_EXE") + 4095) / 4096 * 4 + 64 ))k"
+run_from "$E2E_WORK/full"
 expect_error_box 'ストリームへの書き込みエラー\.'
 no_capture_left
 

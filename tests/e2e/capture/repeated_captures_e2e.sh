@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # 200 captures in a row with the real Vistrel.exe: the process's memory stays
 # flat (a picture or bitmap left behind per capture would add megabytes).
-#
-# Usage: repeated_captures_e2e.sh VISTREL_EXE CAPTURE_PROBE_EXE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$VISTREL_ROOT/scripts/wine-env.sh"
 source "$here/capture_lib.sh"
-trap capture_cleanup EXIT
 
-capture_start 24 "$1" "$2"
-probe foreground Form1 || true
+e2e_setup 24 96
+app=$E2E_WORK
+e2e_start_vistrel
+e2e_probe foreground "$VISTREL_WINDOW" || true
 xdotool mousemove 1020 760
 sleep 0.5
 

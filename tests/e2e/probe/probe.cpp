@@ -382,6 +382,42 @@ int CloseCommand(const Args& a) {
   return ::PostMessageW(ParseWindow(a[0]), WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+// The foreground window's rectangle, then every top-level menu window's (of
+// any process, hidden ones too), topmost first: what a capture must cover.
+int CaptureRectsCommand(const Args&) {
+  RECT foreground{};
+  ::GetWindowRect(::GetForegroundWindow(), &foreground);
+  std::printf("%s\n", RectText(foreground).c_str());
+  for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    RECT r;
+    if (ClassOf(w) == "#32768" && ::GetWindowRect(w, &r)) std::printf("%s\n", RectText(r).c_str());
+  }
+  return 0;
+}
+
+// The standard arrow cursor's hot spot and the default icon size, "x,y,size".
+int ArrowHotSpotCommand(const Args&) {
+  ICONINFO icon{};
+  if (!::GetIconInfo(::LoadCursorW(nullptr, IDC_ARROW), &icon)) return 1;
+  if (icon.hbmColor) ::DeleteObject(icon.hbmColor);
+  if (icon.hbmMask) ::DeleteObject(icon.hbmMask);
+  std::printf("%lu,%lu,%d\n", icon.xHotspot, icon.yHotspot, ::GetSystemMetrics(SM_CXICON));
+  return 0;
+}
+
+// A visible message box with that caption: "caption=..." and then one
+// "class=text" line per control. Exit 1 when there is none.
+int DialogTextCommand(const Args& a) {
+  const HWND dialog = FindTopLevel("#32770", &a[0]);
+  if (!dialog || !::IsWindowVisible(dialog)) return 1;
+  std::printf("caption=%s\n", TextOf(dialog).c_str());
+  for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    std::printf("%s=%s\n", ClassOf(child).c_str(), TextOf(child).c_str());
+  return 0;
+}
+
+int ForegroundCommand(const Args& a) { return ::SetForegroundWindow(ParseWindow(a[0])) ? 0 : 1; }
+
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands{
       {"find-window", "CLASS [TITLE]", 1, FindWindowCommand},
@@ -397,6 +433,10 @@ const std::vector<Command>& Commands() {
       {"focused-class", "HWND", 1, FocusedClassCommand},
       {"resources", "EXE", 1, ResourcesCommand},
       {"close", "HWND", 1, CloseCommand},
+      {"capture-rects", "", 0, CaptureRectsCommand},
+      {"arrow-hotspot", "", 0, ArrowHotSpotCommand},
+      {"dialog-text", "CAPTION", 1, DialogTextCommand},
+      {"foreground", "HWND", 1, ForegroundCommand},
   };
   return commands;
 }
