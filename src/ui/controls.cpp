@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/dib_section.h"
 #include "platform/win32/pending_error.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/text.h"
@@ -349,25 +350,10 @@ void TImage::Paint(HDC dc, const RECT& area) const {
   if (picture_.HasPicture()) {
     width = picture_.Width();
     height = picture_.Height();
-    // Header plus the largest colour table a picture can carry.
-    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = -height;  // rows are top-down
-    header->biPlanes = 1;
-    header->biBitCount = static_cast<WORD>(picture_.BitsPerPixel());
-    header->biCompression = BI_RGB;  // 16 bits: 5-5-5, as the picture keeps them
-    const auto& palette = picture_.Format().palette;
-    const std::size_t colours = std::min<std::size_t>(palette.size(), 256);
-    header->biClrUsed = static_cast<DWORD>(colours);
-    auto* table = reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
-    for (std::size_t i = 0; i < colours; ++i) {
-      table[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
-    }
+    const win32::DibHeader dib = win32::MakeDibHeader(picture_.Format(), width, height);
     ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                         static_cast<UINT>(height), picture_.Row(0),
-                        reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+                        dib.Info(), DIB_RGB_COLORS);
   }
   // Around the picture the control shows the face colour of its scroll box.
   const HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
