@@ -36,6 +36,11 @@ wineserver -w
 export VISTREL_TEMPLATE_PREFIX="$VISTREL_PREFIX_DIR/template"
 cp -a "$WINEPREFIX" "$VISTREL_TEMPLATE_PREFIX"
 export VISTREL_ROOT="$root"
+# One persistent server for the prefix, and its desktop process started now
+# with no terminal attached: each test program then starts in a fraction of a
+# second, and no long-lived Wine process holds a test's output open.
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null
 echo "== tests: Windows build under Wine (display $DISPLAY)"
 # One at a time: global hotkeys and the foreground window are shared state.
 ctest --preset windows

@@ -12,6 +12,7 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/screen_platform.h"
 #include "platform/win32/unique_handles.h"
+#include "support/solid_window.h"
 
 namespace vistrel {
 namespace {
@@ -67,6 +68,8 @@ TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   ScreenCapturer capturer(screen, process, files,
                           reinterpret_cast<platform::WindowHandle>(application.Get()));
   CountingView view;
+  // Something in front to capture, so every capture makes a real picture.
+  const auto foreground = testing::ShowSolidWindow({100, 100, 700, 500});
 
   // The first captures make the pictures that later ones reuse.
   for (int i = 0; i < 3; ++i) capturer.CaptureScreen(view);
@@ -77,7 +80,7 @@ TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   const SIZE_T bytesAfter = PrivateBytes();
 
   EXPECT_EQ(view.shown, 203);
-  EXPECT_GT(view.lastWidth, 0);
+  EXPECT_EQ(view.lastWidth, 600);
   EXPECT_GT(creatableBefore, 1000);
   EXPECT_EQ(creatableAfter, creatableBefore);
   // One leaked desktop picture alone would be megabytes.

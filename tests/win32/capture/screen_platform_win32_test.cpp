@@ -12,50 +12,14 @@
 #include "platform/win32/screen_platform.h"
 #include "platform/win32/unique_handles.h"
 #include "support/message_pump.h"
+#include "support/solid_window.h"
 
 namespace vistrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr COLORREF kPaint = RGB(10, 200, 30);
-
-LRESULT CALLBACK SolidWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    const HDC dc = ::BeginPaint(window, &paint);
-    win32::UniqueBrush brush(::CreateSolidBrush(kPaint));
-    ::FillRect(dc, &paint.rcPaint, brush.Get());
-    ::EndPaint(window, &paint);
-    return 0;
-  }
-  if (message == WM_SETCURSOR) {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
-    return TRUE;
-  }
-  return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-// A borderless top-most window painted in one colour, shown and painted.
-win32::UniqueWindow ShowSolidWindow(RECT where) {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = SolidWindowProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"VistrelSolidTestWindow";
-    return ::RegisterClassExW(&windowClass);
-  }();
-  (void)atom;
-  win32::UniqueWindow window(::CreateWindowExW(
-      WS_EX_TOPMOST, L"VistrelSolidTestWindow", L"", WS_POPUP | WS_VISIBLE, where.left, where.top,
-      where.right - where.left, where.bottom - where.top, nullptr, nullptr,
-      ::GetModuleHandleW(nullptr), nullptr));
-  ::SetForegroundWindow(window.Get());
-  ::UpdateWindow(window.Get());
-  testing::PumpMessagesUntil([] { return false; }, 300ms);
-  return window;
-}
+using testing::kPaint;
+using testing::ShowSolidWindow;
 
 // The colour of a picture's pixel, for the depths a screen can have here.
 COLORREF ColourAt(const Bitmap& picture, int x, int y) {
