@@ -106,7 +106,8 @@ void TApplication::Run() {
     } catch (...) {
       HandleException(std::current_exception());
     }
-    if (const std::exception_ptr error = win32::TakePendingError()) HandleException(error);
+    // Errors kept while a box was up (its own loop dispatches too) come next.
+    while (const std::exception_ptr error = win32::TakePendingError()) HandleException(error);
   }
 }
 

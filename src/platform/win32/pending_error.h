@@ -6,8 +6,9 @@
 namespace vistrel::win32 {
 
 // An exception must not unwind through the system's code that called a window
-// procedure. Window procedures catch it here; the message loop takes it after
-// DispatchMessage returns and hands it to the application's error handler.
+// procedure. Window procedures catch it here; the message loop takes every
+// kept error, oldest first, after DispatchMessage returns and hands each to
+// the application's error handler.
 void StorePendingError(std::exception_ptr error);
 std::exception_ptr TakePendingError();
 

@@ -209,6 +209,36 @@ TEST(Application, EachErrorEscapingAHandlerShowsOneBoxAndTheLoopGoesOn) {
   }
 }
 
+TEST(Application, ErrorsRaisedWhileABoxIsUpEachGetTheirOwnBoxAfterIt) {
+  const std::vector<std::exception_ptr> errors{std::make_exception_ptr(RangeCheckError()),
+                                               std::make_exception_ptr(StreamWriteError()),
+                                               std::make_exception_ptr(IntegerOverflowError())};
+  TApplication application;
+  RaisingWindow raising(errors);
+  // All queued at once: the first box's own loop dispatches the other two.
+  for (WPARAM i = 0; i < errors.size(); ++i) ::PostMessageW(raising.Handle(), RaisingWindow::kRaise, i, 0);
+  // Ends the loop when the boxes stop coming, so a lost error fails the test
+  // instead of hanging it.
+  static HWND finishTarget;
+  finishTarget = raising.Handle();
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 10000, [](HWND, UINT, UINT_PTR, DWORD) {
+    ::PostMessageW(finishTarget, RaisingWindow::kFinish, 99, 0);
+  });
+  std::vector<SeenBox> boxes;
+  {
+    ErrorBoxWatcher watcher([&](std::size_t seen) {
+      if (seen == errors.size()) ::PostMessageW(raising.Handle(), RaisingWindow::kFinish, seen, 0);
+    });
+    application.Run();
+    boxes = watcher.Boxes();
+  }
+  ::KillTimer(nullptr, timer);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text, L"Range check error.");
+  EXPECT_EQ(boxes[1].text, L"ストリームへの書き込みエラー.");
+  EXPECT_EQ(boxes[2].text, L"Integer overflow.");
+}
+
 // Records what the program asks of the real hotkey service, and presses the
 // first accepted combination once, as a user would, when it is registered.
 class RecordingHotKeys final : public platform::HotKeyPlatform {
