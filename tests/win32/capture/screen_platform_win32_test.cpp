@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "capture/desktop_grab.h"
 #include "capture/window_table.h"
@@ -85,6 +86,44 @@ TEST(Win32Screen, OwnCursorIsDrawnAtItsPositionLessItsHotSpotAndNowhereElse) {
   EXPECT_EQ(changedOutside, 0);
   // The cursor's corner pixel of an arrow is drawn at its hot spot position.
   EXPECT_FALSE(Near(ColourAt(picture, 250, 250), kPaint));
+}
+
+// A monochrome cursor whose top-left block (a quarter of each side) inverts
+// the screen and whose rest is transparent, hot spot at its corner.
+win32::UniqueIcon InvertingCursor(int size) {
+  const int bytesPerRow = size / 8;
+  std::vector<BYTE> andMask(bytesPerRow * size, 0xFF);
+  std::vector<BYTE> xorMask(bytesPerRow * size, 0x00);
+  for (int y = 0; y < size / 4; ++y)
+    for (int x = 0; x < size / 4; ++x) xorMask[y * bytesPerRow + x / 8] |= 0x80 >> (x % 8);
+  return win32::UniqueIcon(::CreateCursor(::GetModuleHandleW(nullptr), 0, 0, size, size,
+                                          andMask.data(), xorMask.data()));
+}
+
+// Inverting parts of a monochrome cursor invert the captured pixels, and a
+// cursor of another size is drawn at the default icon size.
+TEST(Win32Screen, MonochromeCursorInvertsAndIsDrawnAtTheDefaultIconSize) {
+  const int iconSize = ::GetSystemMetrics(SM_CXICON);
+  for (const int size : {iconSize, iconSize / 2}) {
+    SCOPED_TRACE(size);
+    win32::Win32ScreenPlatform screen;
+    const auto window = ShowSolidWindow({100, 100, 400, 400});
+    const win32::UniqueIcon cursor = InvertingCursor(size);
+    ::SetCursorPos(200, 200);
+    testing::PumpMessagesUntil([] { return false; }, 200ms);
+    ::SetCursor(cursor.Get());
+    Bitmap picture = screen.NewScreenBitmap();
+    GrabDesktop(screen, picture);
+    const COLORREF inverted = RGB(255 - GetRValue(kPaint), 255 - GetGValue(kPaint), 255 - GetBValue(kPaint));
+    // The inverting block covers a quarter of the default size whatever the
+    // cursor's own size, so its far corner tells the scale.
+    const int block = iconSize / 4;
+    EXPECT_TRUE(Near(ColourAt(picture, 200, 200), inverted));
+    EXPECT_TRUE(Near(ColourAt(picture, 200 + block - 1, 200 + block - 1), inverted));
+    EXPECT_TRUE(Near(ColourAt(picture, 200 + block + 1, 200 + block + 1), kPaint));
+    EXPECT_TRUE(Near(ColourAt(picture, 200 + iconSize - 2, 200 + 1), kPaint));
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  }
 }
 
 TEST(Win32Screen, BoundsOfAGoneWindowOrOfNoWindowAreEmpty) {
