@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/custom_window.h"
+#include "platform/win32/custom_window.h"
 #include "ui/form.h"
 
 namespace vistrel {
 
 // The application object: its own hidden top-level window, whose text is the
 // title, the forms it owns, the message loop and the default error handler.
-class TApplication final : protected ui::CustomWindow {
+class TApplication final : protected win32::CustomWindow {
  public:
   // The title is derived from the running executable's name.
   TApplication();

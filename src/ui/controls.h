@@ -10,7 +10,7 @@
 #include "graphics/bitmap.h"
 #include "platform/win32/unique_handles.h"
 #include "support/rect.h"
-#include "ui/custom_window.h"
+#include "platform/win32/custom_window.h"
 #include "ui/form_description.h"
 #include "ui/form_layout.h"
 #include "ui/shortcut.h"
@@ -69,7 +69,7 @@ class TControl : public TObject {
 };
 
 // A control whose window is one of the program's own classes.
-class TCustomControl : public TControl, protected CustomWindow {
+class TCustomControl : public TControl, protected win32::CustomWindow {
  public:
   using TControl::TControl;
   HWND Handle() const override { return CustomWindow::Handle(); }

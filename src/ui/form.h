@@ -9,7 +9,7 @@
 
 #include "platform/win32/unique_handles.h"
 #include "ui/controls.h"
-#include "ui/custom_window.h"
+#include "platform/win32/custom_window.h"
 #include "ui/form_description.h"
 
 namespace vistrel::ui {
@@ -17,7 +17,7 @@ namespace vistrel::ui {
 // A top-level window built from a form description: its controls, their
 // layout at the window's DPI, the form's font on every control, keyboard
 // focus, and the handlers the description names, bound by the derived class.
-class TForm : public TControl, protected CustomWindow {
+class TForm : public TControl, protected win32::CustomWindow {
  public:
   ~TForm() override;
 

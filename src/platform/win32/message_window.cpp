@@ -1,59 +1,36 @@
 #include "platform/win32/message_window.h"
 
-#include "platform/win32/pending_error.h"
+#include "support/errors.h"
 
 namespace vistrel::win32 {
 
 namespace {
-
 constexpr wchar_t kClassName[] = L"VistrelMessageWindow";
-
-HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
-
-void RegisterClassOnce() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ::DefWindowProcW;
-    windowClass.hInstance = ThisModule();
-    windowClass.lpszClassName = kClassName;
-    return ::RegisterClassExW(&windowClass);
-  }();
-  (void)atom;
-}
-
 }  // namespace
 
 Win32MessageWindow::Win32MessageWindow(platform::MessageHandler handler)
     : handler_(std::move(handler)) {
-  RegisterClassOnce();
-  window_.Reset(::CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                  nullptr, nullptr, ThisModule(), nullptr));
-  if (window_) {
-    // Messages sent during creation go to DefWindowProc; ours start here.
-    ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrW(window_.Get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+  try {
+    RegisterWindowClass(kClassName, 0, -1);
+    CreateHandle(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, RECT{0, 0, 0, 0}, nullptr, 0);
+  } catch (const OutOfResourcesError&) {
+    // No window: the owner finds a zero handle and decides what that means.
+    return;
   }
+  created_ = true;
 }
 
 platform::WindowHandle Win32MessageWindow::Handle() const {
-  return reinterpret_cast<platform::WindowHandle>(window_.Get());
+  return reinterpret_cast<platform::WindowHandle>(Hwnd());
 }
 
-LRESULT CALLBACK Win32MessageWindow::Procedure(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-  auto* self = reinterpret_cast<Win32MessageWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self || message == WM_NCDESTROY) {
-    if (self) ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    return ::DefWindowProcW(window, message, wParam, lParam);
-  }
-  return GuardWindowProc(
-      [&]() -> LRESULT {
-        platform::WindowMessage record{message, wParam, lParam, 0};
-        self->handler_(record);
-        return record.result;
-      },
-      LRESULT{0});
+LRESULT Win32MessageWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  // Messages sent while the window is being made get the default handling:
+  // the handler's owner does not know the window's handle yet.
+  if (!created_) return CustomWindow::HandleMessage(message, wParam, lParam);
+  platform::WindowMessage record{message, wParam, lParam, 0};
+  handler_(record);
+  return record.result;
 }
 
 }  // namespace vistrel::win32

@@ -18,13 +18,7 @@ platform::WindowHandle FromHwnd(HWND window) {
 // The colour table GDI gives a picture compatible with the screen.
 std::vector<PaletteEntry> ScreenPalette(HDC screen, int bitsPerPixel) {
   UniqueBitmap probe(::CreateCompatibleBitmap(screen, 1, 1));
-  DibHeader dib{};
-  dib.header.biSize = sizeof(BITMAPINFOHEADER);
-  dib.header.biWidth = 1;
-  dib.header.biHeight = 1;
-  dib.header.biPlanes = 1;
-  dib.header.biBitCount = static_cast<WORD>(bitsPerPixel);
-  dib.header.biCompression = BI_RGB;
+  DibHeader dib = MakeDibHeader(PixelFormat{bitsPerPixel, {}}, 1, 1);
   std::vector<PaletteEntry> palette;
   if (probe && ::GetDIBits(screen, probe.Get(), 0, 0, nullptr,
                            reinterpret_cast<BITMAPINFO*>(&dib), DIB_RGB_COLORS)) {

@@ -4,7 +4,7 @@
 
 #include "platform/win32/unique_handles.h"
 
-namespace vistrel::ui {
+namespace vistrel::win32 {
 
 // A window of one of the program's own classes whose messages go to a C++
 // object. The object must outlive its window: a class that owns one destroys
@@ -35,7 +35,7 @@ class CustomWindow {
 
   // Set from WM_NCCREATE on, so messages sent during creation see it; let go
   // at WM_NCDESTROY, also when a parent window takes its children along.
-  win32::UniqueWindow window_;
+  UniqueWindow window_;
 };
 
-}  // namespace vistrel::ui
+}  // namespace vistrel::win32

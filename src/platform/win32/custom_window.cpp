@@ -1,9 +1,9 @@
-#include "ui/custom_window.h"
+#include "platform/win32/custom_window.h"
 
 #include "platform/win32/pending_error.h"
 #include "platform/win32/system_error.h"
 
-namespace vistrel::ui {
+namespace vistrel::win32 {
 
 namespace {
 HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
@@ -26,7 +26,7 @@ void CustomWindow::RegisterWindowClass(const wchar_t* className, UINT style, int
   windowClass.hIcon = icon;
   windowClass.hIconSm = smallIcon;
   windowClass.lpszClassName = className;
-  if (!::RegisterClassExW(&windowClass)) win32::ThrowResourceError();
+  if (!::RegisterClassExW(&windowClass)) ThrowResourceError();
 }
 
 void CustomWindow::CreateHandle(DWORD exStyle, const wchar_t* className, const wchar_t* text,
@@ -36,7 +36,7 @@ void CustomWindow::CreateHandle(DWORD exStyle, const wchar_t* className, const w
       ::CreateWindowExW(exStyle, className, text, style, bounds.left, bounds.top,
                         bounds.right - bounds.left, bounds.bottom - bounds.top, parent, menuOrId,
                         ThisModule(), this);
-  if (!window) win32::ThrowResourceError();
+  if (!window) ThrowResourceError();
 }
 
 LRESULT CustomWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,8 +57,8 @@ LRESULT CALLBACK CustomWindow::Procedure(HWND window, UINT message, WPARAM wPara
     self->window_.Release();
     return ::DefWindowProcW(window, message, wParam, lParam);
   }
-  return win32::GuardWindowProc([&] { return self->HandleMessage(message, wParam, lParam); },
+  return GuardWindowProc([&] { return self->HandleMessage(message, wParam, lParam); },
                                 message == WM_NCCREATE ? LRESULT{TRUE} : LRESULT{0});
 }
 
-}  // namespace vistrel::ui
+}  // namespace vistrel::win32
