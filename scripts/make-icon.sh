@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the program's icon (a viewfinder over a blue tile with a red shutter
-# dot) and writes src/app/vistrel.ico with the sizes Windows asks for.
+# dot) and writes src/app/win32/vistrel.ico with the sizes Windows asks for.
 # Run it again only to change the artwork; its output is committed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,5 +23,5 @@ for s in "${sizes[@]}"; do
   convert "$work/icon-256.png" -filter Lanczos -resize "${s}x${s}" "$work/icon-$s.png"
   inputs+=("$work/icon-$s.png")
 done
-convert "${inputs[@]}" src/app/vistrel.ico
-echo "wrote src/app/vistrel.ico"
+convert "${inputs[@]}" src/app/win32/vistrel.ico
+echo "wrote src/app/win32/vistrel.ico"

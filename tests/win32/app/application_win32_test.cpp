@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "app/app_texts.h"
-#include "app/application.h"
-#include "app/program.h"
+#include "app/win32/application.h"
+#include "app/win32/program.h"
 #include "hotkeys/cool_keys.h"
 #include "platform/win32/hotkey_platform.h"
 #include "platform/win32/pending_error.h"
 #include "platform/win32/text.h"
 #include "support/errors.h"
-#include "ui/form1.h"
+#include "ui/win32/form1.h"
 
 namespace vistrel {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "app/win32/application.h"
 #include "graphics/bitmap.h"
 #include "hotkeys/cool_keys.h"
 #include "platform/win32/hotkey_platform.h"
 #include "support/message_pump.h"
-#include "ui/form1.h"
+#include "ui/win32/form1.h"
 
 namespace vistrel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/application.h"
-#include "app/program.h"
+#include "app/win32/application.h"
+#include "app/win32/program.h"
 #include "capture/capture_screen.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"

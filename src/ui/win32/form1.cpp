@@ -1,4 +1,4 @@
-#include "ui/form1.h"
+#include "ui/win32/form1.h"
 
 #include <stdexcept>
 #include <string>

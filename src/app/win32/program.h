@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/application.h"
+#include "app/win32/application.h"
 #include "capture/capture_view.h"
 #include "platform/hotkey_platform.h"
 

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "app/win32/application.h"
 
 #include <commctrl.h>
 

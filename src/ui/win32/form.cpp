@@ -1,4 +1,4 @@
-#include "ui/form.h"
+#include "ui/win32/form.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,7 +6,7 @@
 
 #include "platform/win32/system_error.h"
 #include "platform/win32/text.h"
-#include "ui/form_font.h"
+#include "ui/win32/form_font.h"
 #include "ui/form_layout.h"
 
 namespace vistrel::ui {

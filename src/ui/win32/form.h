@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/unique_handles.h"
-#include "ui/controls.h"
+#include "ui/win32/controls.h"
 #include "platform/win32/custom_window.h"
 #include "ui/form_description.h"
 

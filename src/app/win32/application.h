@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/custom_window.h"
-#include "ui/form.h"
+#include "ui/win32/form.h"
 
 namespace vistrel {
 

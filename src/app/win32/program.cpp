@@ -1,11 +1,11 @@
-#include "app/program.h"
+#include "app/win32/program.h"
 
 #include <memory>
 
 #include "app/app_texts.h"
 #include "hotkeys/cool_keys.h"
 #include "support/errors.h"
-#include "ui/form1.h"
+#include "ui/win32/form1.h"
 
 namespace vistrel {
 

@@ -1,4 +1,4 @@
-#include "ui/controls.h"
+#include "ui/win32/controls.h"
 
 #include <commctrl.h>
 

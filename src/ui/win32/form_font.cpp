@@ -1,4 +1,4 @@
-#include "ui/form_font.h"
+#include "ui/win32/form_font.h"
 
 #include <cwchar>
 

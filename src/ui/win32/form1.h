@@ -6,8 +6,8 @@
 #include "capture/capture_view.h"
 #include "graphics/bitmap.h"
 #include "hotkeys/cool_keys.h"
-#include "ui/controls.h"
-#include "ui/form.h"
+#include "ui/win32/controls.h"
+#include "ui/win32/form.h"
 
 namespace vistrel::ui {
 
