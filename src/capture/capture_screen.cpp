@@ -5,6 +5,22 @@
 #include "capture/window_table.h"
 
 namespace vistrel {
+namespace {
+
+// Holds the screen still from the desktop copy through the window list, and
+// lets it go on every path out, errors included.
+class ScreenHold {
+ public:
+  explicit ScreenHold(platform::ScreenPlatform& screen) : screen_(screen) { screen_.HoldScreen(); }
+  ~ScreenHold() { screen_.ReleaseScreen(); }
+  ScreenHold(const ScreenHold&) = delete;
+  ScreenHold& operator=(const ScreenHold&) = delete;
+
+ private:
+  platform::ScreenPlatform& screen_;
+};
+
+}  // namespace
 
 void CropToRegion(const Bitmap& desktop, const Region& region, Bitmap& result) {
   const Rect surface{0, 0, desktop.Width(), desktop.Height()};
@@ -45,17 +61,20 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
   // what was on the screen just after the picture was taken.
   // A new picture only when the screen's format changed: same size and format
   // reuse the memory of the last capture.
-  Bitmap fresh = screen_.NewScreenBitmap();
-  if (!desktop_ || !(desktop_->Format() == fresh.Format())) desktop_ = std::move(fresh);
-  GrabDesktop(screen_, *desktop_);
-
-  TWindowTable table{};
-  CollectMenuWindows(screen_, applicationWindow_, table);
-  AppendWindow(table, screen_.ForegroundWindow());
-
   Region region;
-  for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
-    region.Add(GetWindowBounds(screen_, table[cell]));
+  {
+    const ScreenHold hold(screen_);
+    Bitmap fresh = screen_.NewScreenBitmap();
+    if (!desktop_ || !(desktop_->Format() == fresh.Format())) desktop_ = std::move(fresh);
+    GrabDesktop(screen_, *desktop_);
+
+    TWindowTable table{};
+    CollectMenuWindows(screen_, applicationWindow_, table);
+    AppendWindow(table, screen_.ForegroundWindow());
+
+    for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
+      region.Add(GetWindowBounds(screen_, table[cell]));
+  }
 
   CropToRegion(*desktop_, region, result_);
   view.ShowPicture(result_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "graphics/bitmap.h"
@@ -28,13 +29,23 @@ class ScreenPlatform {
   // A window's outer rectangle (frame and caption included) in screen
   // coordinates, unclamped; (0, 0, 0, 0) for a window that is gone or for 0.
   virtual Rect WindowBounds(WindowHandle window) = 0;
+  // The frame the user sees, where the system draws invisible resize borders
+  // outside it (a compositor's extended frame); nullopt when it cannot tell.
+  virtual std::optional<Rect> VisibleFrameBounds(WindowHandle) { return std::nullopt; }
+
+  // Between HoldScreen and ReleaseScreen no other program may change what is
+  // on the screen, so the desktop copy and the window list agree. Systems
+  // that cannot hold it leave both empty.
+  virtual void HoldScreen() {}
+  virtual void ReleaseScreen() {}
 
   // An empty bitmap in the screen's pixel format whose pictures this platform
   // can draw into (the desktop copy and the cursor).
   virtual Bitmap NewScreenBitmap() = 0;
   // Copies the desktop window's pixels, from its top-left corner, into the
-  // whole of target (a bitmap from NewScreenBitmap).
-  virtual void CopyDesktop(WindowHandle desktop, Bitmap& target) = 0;
+  // whole of target (a bitmap from NewScreenBitmap). False when the system
+  // refused the copy (a locked or secure desktop): target is then unchanged.
+  virtual bool CopyDesktop(WindowHandle desktop, Bitmap& target) = 0;
 
   virtual CursorState CurrentCursor() = 0;
   // The cursor's hot spot, as signed pixel offsets; (0, 0) when unknown.

@@ -69,10 +69,12 @@ Bitmap Win32ScreenPlatform::NewScreenBitmap() {
   return Bitmap(ScreenPixelFormat(), MakeDibSectionStore);
 }
 
-void Win32ScreenPlatform::CopyDesktop(platform::WindowHandle desktop, Bitmap& target) {
+bool Win32ScreenPlatform::CopyDesktop(platform::WindowHandle desktop, Bitmap& target) {
   const WindowDc source = WindowDc::OfWholeWindow(ToHwnd(desktop));
-  ::BitBlt(DcOf(target), 0, 0, target.Width(), target.Height(), source.Get(), 0, 0, SRCCOPY);
+  const BOOL copied =
+      ::BitBlt(DcOf(target), 0, 0, target.Width(), target.Height(), source.Get(), 0, 0, SRCCOPY);
   ::GdiFlush();  // the pixels are read straight from the section's memory next
+  return copied != FALSE;
 }
 
 platform::CursorState Win32ScreenPlatform::CurrentCursor() {

@@ -9,7 +9,7 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
   platform::WindowHandle DesktopWindow() override;
   Rect WindowBounds(platform::WindowHandle window) override;
   Bitmap NewScreenBitmap() override;
-  void CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
+  bool CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
   platform::CursorState CurrentCursor() override;
   void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,

@@ -55,10 +55,12 @@ class FakeScreen final : public platform::ScreenPlatform {
     ++bitmapsMade;
     return Bitmap(format_);
   }
-  void CopyDesktop(platform::WindowHandle, Bitmap& target) override {
+  bool CopyDesktop(platform::WindowHandle, Bitmap& target) override {
     events.push_back("grab");
+    if (copyFails) return false;
     for (std::int32_t y = 0; y < target.Height(); ++y)
       for (std::int32_t x = 0; x < target.Width(); ++x) target.SetPixel(x, y, ScreenPixel(x, y));
+    return true;
   }
   platform::CursorState CurrentCursor() override { return cursor; }
   void CursorHotSpot(platform::CursorHandle, std::int32_t& x, std::int32_t& y) override {
@@ -98,6 +100,7 @@ class FakeScreen final : public platform::ScreenPlatform {
   std::int32_t hotSpotY = 0;
   std::pair<std::int32_t, std::int32_t> cursorDrawnAt{-999, -999};
   platform::WindowHandle firstWindowAskedOf = 0;
+  bool copyFails = false;
   int bitmapsMade = 0;
   std::vector<std::string> events;
 
