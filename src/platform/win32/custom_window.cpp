@@ -1,13 +1,10 @@
 #include "platform/win32/custom_window.h"
 
+#include "platform/win32/module.h"
 #include "platform/win32/pending_error.h"
 #include "platform/win32/system_error.h"
 
 namespace vistrel::win32 {
-
-namespace {
-HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
-}  // namespace
 
 void CustomWindow::RegisterWindowClass(const wchar_t* className, UINT style, int backgroundColor,
                                        HICON icon, HICON smallIcon) {

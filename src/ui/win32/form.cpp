@@ -4,8 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/win32/dpi.h"
+#include "platform/win32/module.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/text.h"
+#include "ui/win32/controls.h"
 #include "ui/win32/form_font.h"
 #include "ui/form_layout.h"
 
@@ -13,14 +16,12 @@ namespace vistrel::ui {
 
 namespace {
 
-HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
-
 // The program's icon is resource 1; a build without resources gets the
 // system's application icon. Both are shared and never destroyed.
 HICON ProgramIcon(int metricX, int metricY) {
   const int cx = ::GetSystemMetrics(metricX);
   const int cy = ::GetSystemMetrics(metricY);
-  if (const HANDLE icon = ::LoadImageW(ThisModule(), MAKEINTRESOURCEW(1), IMAGE_ICON, cx, cy, LR_SHARED)) {
+  if (const HANDLE icon = ::LoadImageW(win32::ThisModule(), MAKEINTRESOURCEW(1), IMAGE_ICON, cx, cy, LR_SHARED)) {
     return static_cast<HICON>(icon);
   }
   return static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCEW(32512) /* IDI_APPLICATION */,
@@ -124,7 +125,7 @@ void TForm::FitToDpi(std::uint32_t dpi, const RECT* suggested) {
   const Size designed = DesignedClientSize(description_);
   RECT frame{0, 0, ScaleToDpi(designed.width, static_cast<std::int32_t>(dpi), designDpi),
              ScaleToDpi(designed.height, static_cast<std::int32_t>(dpi), designDpi)};
-  ::AdjustWindowRectExForDpi(&frame, kFormStyle, FALSE, 0, dpi);
+  win32::AdjustWindowRectForDpi(frame, kFormStyle, 0, dpi);
   const LONG width = frame.right - frame.left;
   const LONG height = frame.bottom - frame.top;
 

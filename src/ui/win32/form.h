@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/win32/unique_handles.h"
-#include "ui/win32/controls.h"
 #include "platform/win32/custom_window.h"
+#include "ui/win32/control.h"
 #include "ui/form_description.h"
 
 namespace vistrel::ui {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include "graphics/bitmap.h"
+#include "ui/win32/custom_control.h"
+
+namespace vistrel::ui {
+
+// Shows its picture unscaled at its top-left corner; the rest of the control
+// shows the form's face colour.
+class TImage final : public TCustomControl {
+ public:
+  TImage(const TObjectDescription& description, TControl* parent, std::int32_t designDpi);
+  ~TImage() override { DestroyHandle(); }
+
+  const Bitmap& Picture() const { return picture_; }
+  // A copy of source, at its size and in its format, then drawn again.
+  void AssignPicture(const Bitmap& source);
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Paint(HDC dc, const RECT& area) const;
+
+  Bitmap picture_;
+};
+
+}  // namespace vistrel::ui
