@@ -64,7 +64,7 @@ e2e_check "Ctrl+F1 is held by Vistrel" "held" "$(e2e_probe try-register ctrl 0x7
 e2e_check "Ctrl+F2 is free (the probe can register)" "free" "$(e2e_probe try-register ctrl 0x71)"
 
 e2e_check "resources: manifest, icon, version" \
-  "manifest-dpi-awareness=PerMonitorV2, PerMonitor manifest-common-controls-6=yes icon=yes file-version=0.1.0.0" \
+  "manifest-dpi-awareness=PerMonitorV2, PerMonitor manifest-common-controls-6=yes manifest-long-path-aware=true manifest-supported-os=7,8,8.1,10 icon=yes file-version=0.1.0.0" \
   "$(e2e_probe resources 'Z:'"${E2E_WORK//\//\\}"'\Vistrel.exe' | paste -sd' ')"
 
 # What the close box sends.

@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/text.h"
@@ -348,6 +349,21 @@ int ResourcesCommand(const Args& a) {
                                manifest.find("version=\"6.0.0.0\"") != std::string::npos;
   std::printf("manifest-dpi-awareness=%s\n", between("<dpiAwareness", "</dpiAwareness>").c_str());
   std::printf("manifest-common-controls-6=%s\n", commonControls6 ? "yes" : "no");
+  std::printf("manifest-long-path-aware=%s\n", between("<longPathAware", "</longPathAware>").c_str());
+  // The systems the manifest declares, by the identifiers Windows gives them.
+  constexpr std::pair<const char*, const char*> kSystems[] = {
+      {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "7"},
+      {"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "8"},
+      {"{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "8.1"},
+      {"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "10"},
+  };
+  std::string systems;
+  for (const auto& [id, name] : kSystems) {
+    if (manifest.find(std::string("<supportedOS Id=\"") + id + "\"") == std::string::npos) continue;
+    if (!systems.empty()) systems += ',';
+    systems += name;
+  }
+  std::printf("manifest-supported-os=%s\n", systems.c_str());
   std::printf("icon=%s\n", ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14)) ? "yes" : "no");
   const std::string version = resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));
   // VS_FIXEDFILEINFO follows the "VS_VERSION_INFO" key; its signature marks it.
