@@ -16,7 +16,4 @@ std::string ApplicationTitle(std::string_view executablePath);
 // space...). UTF-8: a final multi-byte character is always above ".".
 std::string ErrorBoxText(std::string_view message);
 
-// Reported when the hidden window of the hotkey registry cannot be made.
-inline constexpr const char* kCannotCreateHotKeyWindow = "ホットキー用のウィンドウを作成できません";
-
 }  // namespace vistrel

@@ -9,5 +9,11 @@ inline constexpr const char* kRangeCheckError = "Range check error";
 inline constexpr const char* kCannotCreateFile = "ファイル %s を作成できません";
 inline constexpr const char* kStreamWriteError = "ストリームへの書き込みエラー";
 inline constexpr const char* kOutOfResources = "システム リソースが足りません";
+// The hidden window of the hotkey registry cannot be made.
+inline constexpr const char* kCannotCreateHotKeyWindow = "ホットキー用のウィンドウを作成できません";
+// An error that carries no text of its own.
+inline constexpr const char* kUnknownError = "Unknown error";
+// The program cannot even make the window that shows its errors.
+inline constexpr const char* kCannotStart = "Vistrel cannot start.";
 
 }  // namespace vistrel::messages

@@ -7,6 +7,7 @@
 #include "app/app_texts.h"
 #include "platform/win32/pending_error.h"
 #include "platform/win32/text.h"
+#include "support/messages.h"
 
 namespace vistrel {
 
@@ -14,25 +15,13 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TApplication";
 
-std::string ExecutablePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return win32::Narrow(path);
-    }
-    path.resize(path.size() * 2);
-  }
-}
-
 std::string MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
     return e.what();  // vistrel::Error and every other standard error alike
   } catch (...) {
-    return "Unknown error";
+    return messages::kUnknownError;
   }
 }
 
@@ -65,7 +54,7 @@ class DisabledThreadWindows {
 
 }  // namespace
 
-TApplication::TApplication() : title_(ApplicationTitle(ExecutablePath())) {
+TApplication::TApplication(platform::ProcessInfo& process) : title_(ApplicationTitle(process.ExecutablePath())) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_HOTKEY_CLASS};
   ::InitCommonControlsEx(&controls);
   RegisterWindowClass(kClassName, 0, -1);

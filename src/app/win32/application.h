@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/win32/custom_window.h"
 #include "ui/win32/form.h"
 
@@ -16,8 +17,9 @@ namespace vistrel {
 // title, the forms it owns, the message loop and the default error handler.
 class TApplication final : protected win32::CustomWindow {
  public:
-  // The title is derived from the running executable's name.
-  TApplication();
+  // The title is derived from the name of the running executable, which
+  // process tells.
+  explicit TApplication(platform::ProcessInfo& process);
   ~TApplication() override;
 
   HWND Handle() const { return CustomWindow::Handle(); }

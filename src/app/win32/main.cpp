@@ -8,13 +8,15 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
 #include "platform/win32/screen_platform.h"
+#include "platform/win32/text.h"
+#include "support/messages.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
-    vistrel::TApplication Application;
+    vistrel::win32::Win32ProcessInfo process;
+    vistrel::TApplication Application(process);
     vistrel::win32::Win32HotKeyPlatform hotKeys;
     vistrel::win32::Win32ScreenPlatform screen;
-    vistrel::win32::Win32ProcessInfo process;
     vistrel::win32::Win32FileSystem files;
     // The window list starts from the application's own top-level window.
     vistrel::ScreenCapturer capturer(
@@ -23,7 +25,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                [&capturer](vistrel::CaptureView& view) { capturer.CaptureScreen(view); });
   } catch (...) {
     // Without its own window the application cannot show the usual box.
-    ::MessageBoxW(nullptr, L"Vistrel cannot start.", L"Vistrel", MB_OK | MB_ICONSTOP);
+    ::MessageBoxW(nullptr, vistrel::win32::Widen(vistrel::messages::kCannotStart).c_str(), L"Vistrel",
+                  MB_OK | MB_ICONSTOP);
     return 1;
   }
 }

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/app_texts.h"
 #include "hotkeys/cool_keys.h"
 #include "support/errors.h"
+#include "support/messages.h"
 #include "ui/win32/form1.h"
 
 namespace vistrel {
@@ -15,7 +15,7 @@ int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, Cap
     CoolKeys = std::make_unique<TCoolKeys>(hotKeys);
     // The registry itself does not check its window; without one no hotkey
     // could ever arrive, so the program stops here.
-    if (CoolKeys->Wnd() == 0) throw Error(kCannotCreateHotKeyWindow);
+    if (CoolKeys->Wnd() == 0) throw Error(messages::kCannotCreateHotKeyWindow);
   } catch (...) {
     Application.HandleException(std::current_exception());
     return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/module.h"
 #include "platform/win32/text.h"
 #include "platform/win32/unique_handles.h"
 #include "support/errors.h"
@@ -95,17 +96,7 @@ std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateReplacing(const std
   return std::make_unique<Win32OutputFile>(name, finalPath, temporaryPath, std::move(file));
 }
 
-std::string Win32ProcessInfo::ExecutablePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      return Narrow(path);
-    }
-    path.resize(path.size() * 2);  // truncated: try a larger buffer
-  }
-}
+std::string Win32ProcessInfo::ExecutablePath() { return Narrow(ModulePath(nullptr)); }
 
 std::uint32_t Win32ProcessInfo::TickCount() { return ::GetTickCount(); }
 

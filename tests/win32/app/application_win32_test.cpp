@@ -20,10 +20,12 @@
 #include "app/win32/application.h"
 #include "app/win32/program.h"
 #include "hotkeys/cool_keys.h"
+#include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
 #include "platform/win32/pending_error.h"
 #include "platform/win32/text.h"
 #include "support/errors.h"
+#include "support/messages.h"
 #include "ui/win32/form1.h"
 
 namespace vistrel {
@@ -157,8 +159,25 @@ class RaisingWindow {
 
 std::wstring Title(const TApplication& application) { return win32::Widen(application.Title()); }
 
+// This test program as the system tells it.
+platform::ProcessInfo& ThisProcess() {
+  static win32::Win32ProcessInfo process;
+  return process;
+}
+
+// A process that tells the path it is given.
+class NamedProcess final : public platform::ProcessInfo {
+ public:
+  explicit NamedProcess(std::string path) : path_(std::move(path)) {}
+  std::string ExecutablePath() override { return path_; }
+  std::uint32_t TickCount() override { return 0; }
+
+ private:
+  std::string path_;
+};
+
 TEST(Application, WindowIsHiddenAndTitledAfterTheExecutable) {
-  TApplication application;
+  TApplication application(ThisProcess());
   // vistrel_win32_app_tests.exe: cut at the dot; its first letter stays small.
   EXPECT_EQ(application.Title(), "vistrel_win32_app_tests");
   wchar_t text[128] = {};
@@ -166,6 +185,15 @@ TEST(Application, WindowIsHiddenAndTitledAfterTheExecutable) {
   EXPECT_EQ(std::wstring(text), L"vistrel_win32_app_tests");
   EXPECT_FALSE(::IsWindowVisible(application.Handle()));
   EXPECT_EQ(::GetParent(application.Handle()), nullptr);
+}
+
+TEST(Application, TitleComesFromTheExecutablePathTheProcessTells) {
+  NamedProcess process("C:\\Tools\\ＡＢＣ.DEF.EXE");
+  TApplication application(process);
+  EXPECT_EQ(Title(application), L"Ａｂｃ");
+  wchar_t text[128] = {};
+  ::GetWindowTextW(application.Handle(), text, 128);
+  EXPECT_EQ(std::wstring(text), L"Ａｂｃ");
 }
 
 TEST(Application, EachErrorEscapingAHandlerShowsOneBoxAndTheLoopGoesOn) {
@@ -182,7 +210,7 @@ TEST(Application, EachErrorEscapingAHandlerShowsOneBoxAndTheLoopGoesOn) {
   std::vector<std::exception_ptr> errors;
   for (const Case& c : cases) errors.push_back(c.error);
 
-  TApplication application;
+  TApplication application(ThisProcess());
   RaisingWindow raising(errors);
   // A box runs its own loop, which would dispatch messages queued behind the
   // error; so each next message is posted only once the box before is gone,
@@ -213,7 +241,7 @@ TEST(Application, ErrorsRaisedWhileABoxIsUpEachGetTheirOwnBoxAfterIt) {
   const std::vector<std::exception_ptr> errors{std::make_exception_ptr(RangeCheckError()),
                                                std::make_exception_ptr(StreamWriteError()),
                                                std::make_exception_ptr(IntegerOverflowError())};
-  TApplication application;
+  TApplication application(ThisProcess());
   RaisingWindow raising(errors);
   // All queued at once: the first box's own loop dispatches the other two.
   for (WPARAM i = 0; i < errors.size(); ++i) ::PostMessageW(raising.Handle(), RaisingWindow::kRaise, i, 0);
@@ -275,7 +303,7 @@ class RecordingHotKeys final : public platform::HotKeyPlatform {
 };
 
 TEST(Program, StartUpRegistersCtrlF1ForCaptureScreenAndShutdownDestroysTheWindowBeforeTheRegistry) {
-  TApplication application;
+  TApplication application(ThisProcess());
   RecordingHotKeys hotKeys;
   hotKeys.pressOnRegister = true;
   bool shownInTheMainWindow = false;
@@ -295,7 +323,7 @@ TEST(Program, StartUpRegistersCtrlF1ForCaptureScreenAndShutdownDestroysTheWindow
 }
 
 TEST(Program, WithoutTheRegistryWindowItSaysSoAndStopsBeforeTheMainWindow) {
-  TApplication application;
+  TApplication application(ThisProcess());
   RecordingHotKeys hotKeys;
   hotKeys.failWindow = true;
   int exitCode = -1;
@@ -307,7 +335,7 @@ TEST(Program, WithoutTheRegistryWindowItSaysSoAndStopsBeforeTheMainWindow) {
   }
   EXPECT_EQ(exitCode, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, win32::Widen(ErrorBoxText(kCannotCreateHotKeyWindow)));
+  EXPECT_EQ(boxes[0].text, win32::Widen(ErrorBoxText(messages::kCannotCreateHotKeyWindow)));
   EXPECT_EQ(boxes[0].caption, Title(application));
   EXPECT_EQ(hotKeys.events, std::vector<std::string>{"registry window"});  // no form, no registration
 }
@@ -315,7 +343,7 @@ TEST(Program, WithoutTheRegistryWindowItSaysSoAndStopsBeforeTheMainWindow) {
 TEST(Program, AnErrorInFormCreateShowsOneBoxAndTheWindowStillOpens) {
   const std::int32_t savedCounter = HotKeyIdCounter;
   HotKeyIdCounter = std::numeric_limits<std::int32_t>::max();  // the next identifier overflows
-  TApplication application;
+  TApplication application(ThisProcess());
   win32::Win32HotKeyPlatform system;
   TCoolKeys coolKeys(system);
   std::vector<SeenBox> boxes;

@@ -11,6 +11,7 @@
 #include "app/win32/application.h"
 #include "graphics/bitmap.h"
 #include "hotkeys/cool_keys.h"
+#include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
 #include "support/message_pump.h"
 #include "ui/win32/form1.h"
@@ -48,7 +49,8 @@ class Form1Test : public ::testing::Test {
 
   bool BarShown(DWORD style) { return (::GetWindowLongW(form.ScrollBox1->Handle(), GWL_STYLE) & style) != 0; }
 
-  TApplication application;  // the common controls the form uses
+  win32::Win32ProcessInfo process;
+  TApplication application{process};  // the common controls the form uses
   win32::Win32HotKeyPlatform system;
   TCoolKeys coolKeys;
   ui::TForm1 form;
