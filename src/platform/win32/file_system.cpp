@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
+#include "platform/win32/long_path.h"
 #include "platform/win32/module.h"
 #include "platform/win32/text.h"
 #include "platform/win32/unique_handles.h"
@@ -48,8 +48,9 @@ class Win32OutputFile final : public platform::OutputFile {
   void Commit() override {
     Flush();
     file_.Reset();
-    if (!::MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
+    // Within one folder, so a rename that replaces the final name at once;
+    // a copy (MOVEFILE_COPY_ALLOWED) could leave it half written.
+    if (!::MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(), MOVEFILE_REPLACE_EXISTING))
       throw FileCreateError(name_);  // e.g. another program holds the final name open
     committed_ = true;
   }
@@ -84,16 +85,28 @@ class Win32OutputFile final : public platform::OutputFile {
 
 }  // namespace
 
+std::wstring TemporaryPath(const std::wstring& finalPath, unsigned attempt) {
+  std::wstring path = finalPath + L"." + std::to_wstring(::GetCurrentProcessId());
+  if (attempt > 0) path += L"-" + std::to_wstring(attempt);
+  return path + L".tmp";
+}
+
 std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateReplacing(const std::string& name) {
-  static std::atomic<unsigned> serial{0};
   const std::wstring finalPath = Widen(name);
-  const std::wstring temporaryPath = finalPath + L"." + std::to_wstring(::GetCurrentProcessId()) +
-                                     L"-" + std::to_wstring(++serial) + L".tmp";
-  UniqueFile file(::CreateFileW(temporaryPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                nullptr));
-  if (!file) throw FileCreateError(name);
-  return std::make_unique<Win32OutputFile>(name, finalPath, temporaryPath, std::move(file));
+  for (unsigned attempt = 0; attempt < kTemporaryPathAttempts; ++attempt) {
+    const std::wstring temporaryPath = ExtendedLengthPath(TemporaryPath(finalPath, attempt));
+    UniqueFile file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+      return std::make_unique<Win32OutputFile>(name, ExtendedLengthPath(finalPath), temporaryPath,
+                                               std::move(file));
+    }
+    // A name that is taken (a folder of that name gives access denied) is
+    // passed over; any other failure would meet the next name too.
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
+  }
+  throw FileCreateError(name);
 }
 
 std::string Win32ProcessInfo::ExecutablePath() { return Narrow(ModulePath(nullptr)); }

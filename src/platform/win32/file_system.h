@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/file_system.h"
 
 namespace vistrel::win32 {
@@ -10,6 +12,13 @@ class Win32FileSystem final : public platform::FileSystem {
  public:
   std::unique_ptr<platform::OutputFile> CreateReplacing(const std::string& name) override;
 };
+
+// The names a save tries, in this order, for its temporary file beside the
+// final one (path in UTF-16). Each is taken only when no file, link or folder
+// of that name exists, so a name planted in a folder others can write to is
+// passed over, never written through.
+std::wstring TemporaryPath(const std::wstring& finalPath, unsigned attempt);
+inline constexpr unsigned kTemporaryPathAttempts = 16;
 
 class Win32ProcessInfo final : public platform::ProcessInfo {
  public:

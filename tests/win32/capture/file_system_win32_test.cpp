@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/save_capture.h"
 #include "graphics/bmp_writer.h"
 #include "platform/win32/file_system.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/text.h"
 #include "support/errors.h"
 
@@ -42,6 +45,23 @@ std::vector<std::wstring> Listing(const std::wstring& folder) {
   ::FindClose(search);
   return names;
 }
+
+void WriteAll(const std::wstring& path, std::string_view text) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  ::CloseHandle(file);
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
 class Win32FilesTest : public ::testing::Test {
  protected:
@@ -118,6 +138,77 @@ TEST_F(Win32FilesTest, FinalNameHeldOpenWithoutSharingGivesTheCreateError) {
   ::CloseHandle(holder);
   file.reset();
   EXPECT_EQ(Listing(folder), std::vector<std::wstring>{L"Cap9.bmp"});
+}
+
+TEST_F(Win32FilesTest, FilesPlantedUnderTheTemporaryNamesAreLeftUntouchedAndTheCaptureIsSaved) {
+  const std::wstring path = folder + L"\\Cap5.bmp";
+  // A hard link to another file under the first temporary name, as someone
+  // who can write to the folder could plant it, and a plain file under the
+  // second: writing through either would change what they hold.
+  const std::wstring victim = folder + L"\\victim.txt";
+  WriteAll(victim, "secret");
+  ASSERT_TRUE(::CreateHardLinkW(win32::TemporaryPath(path, 0).c_str(), victim.c_str(), nullptr));
+  WriteAll(win32::TemporaryPath(path, 1), "planted");
+
+  auto file = files.CreateReplacing(win32::Narrow(path));
+  WriteBmp(Picture(), *file);
+  file->Commit();
+
+  EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
+  EXPECT_EQ(ReadAll(victim), Bytes("secret"));
+  EXPECT_EQ(ReadAll(win32::TemporaryPath(path, 0)), Bytes("secret"));
+  EXPECT_EQ(ReadAll(win32::TemporaryPath(path, 1)), Bytes("planted"));
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap5.bmp", L"victim.txt", NameOf(win32::TemporaryPath(path, 0)),
+                                             NameOf(win32::TemporaryPath(path, 1))}));
+}
+
+TEST_F(Win32FilesTest, EveryTemporaryNameTakenGivesTheCreateErrorAndTouchesNone) {
+  const std::wstring path = folder + L"\\Cap6.bmp";
+  for (unsigned attempt = 0; attempt < win32::kTemporaryPathAttempts; ++attempt) {
+    WriteAll(win32::TemporaryPath(path, attempt), "planted");
+  }
+  EXPECT_THROW(files.CreateReplacing(win32::Narrow(path)), FileCreateError);
+  for (unsigned attempt = 0; attempt < win32::kTemporaryPathAttempts; ++attempt) {
+    EXPECT_EQ(ReadAll(win32::TemporaryPath(path, attempt)), Bytes("planted")) << attempt;
+  }
+  EXPECT_EQ(Listing(folder).size(), win32::kTemporaryPathAttempts);
+}
+
+TEST_F(Win32FilesTest, SavesIntoAFolderPastTheOldPathLimit) {
+  std::wstring deep = folder;
+  while (deep.size() <= MAX_PATH) {
+    deep += L"\\a folder with a long name, to pass the old limit";
+    ASSERT_TRUE(::CreateDirectoryW(win32::ExtendedLengthPath(deep).c_str(), nullptr));
+  }
+  const std::wstring path = deep + L"\\Cap8.bmp";
+  auto file = files.CreateReplacing(win32::Narrow(path));
+  WriteBmp(Picture(), *file);
+  file->Commit();
+  EXPECT_EQ(ReadAll(win32::ExtendedLengthPath(path)), EncodeBmp(Picture()));
+  EXPECT_EQ(Listing(win32::ExtendedLengthPath(deep)), std::vector<std::wstring>{L"Cap8.bmp"});
+
+  ::DeleteFileW(win32::ExtendedLengthPath(path).c_str());
+  while (deep.size() > folder.size()) {
+    ::RemoveDirectoryW(win32::ExtendedLengthPath(deep).c_str());
+    deep.resize(deep.find_last_of(L'\\'));
+  }
+}
+
+TEST(ExtendedLengthPath, OnlyLongPathsTakeTheExtendedForm) {
+  const std::wstring tail(300, L'x');
+  struct Case {
+    std::wstring path;
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {L"C:\\Tools\\Cap123.bmp", L"C:\\Tools\\Cap123.bmp"},
+      {L"C:\\Tools\\" + tail, L"\\\\?\\C:\\Tools\\" + tail},
+      {L"\\\\server\\share\\" + tail, L"\\\\?\\UNC\\server\\share\\" + tail},
+      {L"\\\\?\\C:\\Tools\\" + tail, L"\\\\?\\C:\\Tools\\" + tail},
+      // The extended form takes no "..", nor "/" as a separator.
+      {L"C:/Tools/Old/../" + tail, L"\\\\?\\C:\\Tools\\" + tail},
+  };
+  for (const Case& c : cases) EXPECT_EQ(win32::ExtendedLengthPath(c.path), c.expected) << win32::Narrow(c.path);
 }
 
 TEST(Win32ProcessInfo, ExecutablePathIsThisProgramsAndNamesTheCaptureFile) {
