@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/text.h"
+
 namespace vistrel::win32 {
 
 namespace {
@@ -11,18 +13,12 @@ namespace {
 constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
 
 std::wstring FullPath(const std::wstring& path) {
-  std::wstring full(path.size() + MAX_PATH, L'\0');
-  for (;;) {
-    // The result is the length without the terminator when the path fits,
-    // the size needed with it when it does not, 0 on failure.
-    const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return path;
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
-    }
-    full.resize(length);
-  }
+  std::wstring full = GrowingText(
+      [&path](wchar_t* buffer, std::size_t size) {
+        return ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(size), buffer, nullptr);
+      },
+      path.size() + MAX_PATH);
+  return full.empty() ? path : full;
 }
 
 }  // namespace

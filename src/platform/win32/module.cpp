@@ -3,24 +3,16 @@
 #include <utility>
 
 #include "platform/win32/system_error.h"
+#include "platform/win32/text.h"
 
 namespace vistrel::win32 {
 
 namespace {
 
 std::wstring SystemFolder() {
-  std::wstring folder(MAX_PATH, L'\0');
-  for (;;) {
-    // The result is the length without the terminator when the path fits,
-    // and the size needed with it when it does not.
-    const UINT length = ::GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
-    if (length == 0) return {};
-    if (length < folder.size()) {
-      folder.resize(length);
-      return folder;
-    }
-    folder.resize(length);
-  }
+  return GrowingText([](wchar_t* buffer, std::size_t size) {
+    return ::GetSystemDirectoryW(buffer, static_cast<UINT>(size));
+  });
 }
 
 }  // namespace
@@ -28,18 +20,12 @@ std::wstring SystemFolder() {
 HINSTANCE ThisModule() { return ::GetModuleHandleW(nullptr); }
 
 std::wstring ModulePath(HMODULE module) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) ThrowResourceError();
-    // A path that fills the buffer was cut (the system then reports
-    // ERROR_INSUFFICIENT_BUFFER, or on older systems nothing at all).
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
+  // A path that fills the buffer was cut: the call gives the buffer's size.
+  std::wstring path = GrowingText([module](wchar_t* buffer, std::size_t size) {
+    return ::GetModuleFileNameW(module, buffer, static_cast<DWORD>(size));
+  });
+  if (path.empty()) ThrowResourceError();
+  return path;
 }
 
 SystemModule::SystemModule(const wchar_t* name) : module_(nullptr) {

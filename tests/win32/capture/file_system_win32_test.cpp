@@ -211,6 +211,28 @@ TEST(ExtendedLengthPath, OnlyLongPathsTakeTheExtendedForm) {
   for (const Case& c : cases) EXPECT_EQ(win32::ExtendedLengthPath(c.path), c.expected) << win32::Narrow(c.path);
 }
 
+// The two ways a system call says its buffer was too small: it cuts the text
+// and gives the buffer's size (GetModuleFileNameW), or writes nothing and
+// gives the size it needs, terminator included (GetFullPathNameW).
+TEST(GrowingText, ReadsATextLongerThanTheFirstBufferWhicheverWayTheCallSaysSo) {
+  const std::wstring whole = L"C:\\" + std::wstring(40000, L'x');
+  const auto cutting = [&](wchar_t* buffer, std::size_t size) -> std::size_t {
+    const std::size_t copied = std::min(size - 1, whole.size());
+    whole.copy(buffer, copied);
+    buffer[copied] = L'\0';
+    return copied == whole.size() ? copied : size;
+  };
+  const auto sizing = [&](wchar_t* buffer, std::size_t size) -> std::size_t {
+    if (size <= whole.size()) return whole.size() + 1;
+    whole.copy(buffer, whole.size());
+    buffer[whole.size()] = L'\0';
+    return whole.size();
+  };
+  EXPECT_EQ(win32::GrowingText(cutting), whole);
+  EXPECT_EQ(win32::GrowingText(sizing), whole);
+  EXPECT_EQ(win32::GrowingText([](wchar_t*, std::size_t) -> std::size_t { return 0; }), L"");
+}
+
 TEST(Win32ProcessInfo, ExecutablePathIsThisProgramsAndNamesTheCaptureFile) {
   win32::Win32ProcessInfo process;
   const std::string path = process.ExecutablePath();
