@@ -22,6 +22,7 @@
 #include "hotkeys/cool_keys.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
+#include "platform/win32/module.h"
 #include "platform/win32/pending_error.h"
 #include "platform/win32/text.h"
 #include "support/errors.h"
@@ -127,11 +128,11 @@ class RaisingWindow {
   explicit RaisingWindow(std::vector<std::exception_ptr> errors) : errors_(std::move(errors)) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &Procedure;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hInstance = win32::ThisModule();
     windowClass.lpszClassName = L"VistrelRaisingWindow";
     ::RegisterClassW(&windowClass);
     window_.Reset(::CreateWindowExW(0, L"VistrelRaisingWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                    ::GetModuleHandleW(nullptr), nullptr));
+                                    win32::ThisModule(), nullptr));
     ::SetWindowLongPtrW(window_.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   HWND Handle() const { return window_.Get(); }

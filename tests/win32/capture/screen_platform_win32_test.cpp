@@ -10,6 +10,7 @@
 
 #include "capture/desktop_grab.h"
 #include "capture/window_table.h"
+#include "platform/win32/module.h"
 #include "platform/win32/screen_platform.h"
 #include "platform/win32/unique_handles.h"
 #include "support/message_pump.h"
@@ -96,7 +97,7 @@ win32::UniqueIcon InvertingCursor(int size) {
   std::vector<BYTE> xorMask(bytesPerRow * size, 0x00);
   for (int y = 0; y < size / 4; ++y)
     for (int x = 0; x < size / 4; ++x) xorMask[y * bytesPerRow + x / 8] |= 0x80 >> (x % 8);
-  return win32::UniqueIcon(::CreateCursor(::GetModuleHandleW(nullptr), 0, 0, size, size,
+  return win32::UniqueIcon(::CreateCursor(win32::ThisModule(), 0, 0, size, size,
                                           andMask.data(), xorMask.data()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/win32/module.h"
 #include "support/message_pump.h"
 
 namespace vistrel::testing {
@@ -32,7 +33,7 @@ win32::UniqueWindow ShowSolidWindow(RECT where) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = SolidWindowProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hInstance = win32::ThisModule();
     windowClass.lpszClassName = L"VistrelSolidTestWindow";
     return ::RegisterClassExW(&windowClass);
   }();
@@ -40,7 +41,7 @@ win32::UniqueWindow ShowSolidWindow(RECT where) {
   win32::UniqueWindow window(::CreateWindowExW(
       WS_EX_TOPMOST, L"VistrelSolidTestWindow", L"", WS_POPUP | WS_VISIBLE, where.left, where.top,
       where.right - where.left, where.bottom - where.top, nullptr, nullptr,
-      ::GetModuleHandleW(nullptr), nullptr));
+      win32::ThisModule(), nullptr));
   ::SetForegroundWindow(window.Get());
   ::UpdateWindow(window.Get());
   PumpMessagesUntil([] { return false; }, std::chrono::milliseconds(300));
