@@ -12,7 +12,15 @@ e2e_probe foreground "$VISTREL_WINDOW" || true
 xdotool mousemove 1020 760
 sleep 0.5
 
-pid=$(pgrep -x Vistrel.exe | head -1)
+# This test's own Vistrel.exe: the one in its Wine prefix (other tests on the
+# machine may run theirs at the same time).
+pid=
+for candidate in $(pgrep -x Vistrel.exe); do
+  if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+    pid=$candidate
+    break
+  fi
+done
 [ -n "$pid" ] || fail "no Vistrel.exe process"
 resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 
