@@ -15,5 +15,7 @@ inline constexpr const char* kCannotCreateHotKeyWindow = "ホットキー用の�
 inline constexpr const char* kUnknownError = "Unknown error";
 // The program cannot even make the window that shows its errors.
 inline constexpr const char* kCannotStart = "Vistrel cannot start.";
+// Another program holds the combination; %s as the hotkey field writes it.
+inline constexpr const char* kCannotRegisterHotKey = "ホットキー %s を登録できません";
 
 }  // namespace vistrel::messages

@@ -419,6 +419,25 @@ int DialogTextCommand(const Args& a) {
   return 0;
 }
 
+// How many visible top-level windows of a class there are (of any process).
+int CountWindowsCommand(const Args& a) {
+  struct Count {
+    std::wstring className;
+    int visible = 0;
+  } count{Widen(a[0])};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(param);
+        wchar_t name[256] = {};
+        ::GetClassNameW(window, name, 256);
+        if (c->className == name && ::IsWindowVisible(window)) ++c->visible;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  std::printf("%d\n", count.visible);
+  return 0;
+}
+
 int ForegroundCommand(const Args& a) { return ::SetForegroundWindow(ParseWindow(a[0])) ? 0 : 1; }
 
 const std::vector<Command>& Commands() {
@@ -439,6 +458,7 @@ const std::vector<Command>& Commands() {
       {"capture-rects", "", 0, CaptureRectsCommand},
       {"arrow-hotspot", "", 0, ArrowHotSpotCommand},
       {"dialog-text", "CAPTION", 1, DialogTextCommand},
+      {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
       {"foreground", "HWND", 1, ForegroundCommand},
   };
   return commands;
