@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/win32/unique_handles.h"
+#include "platform/win32/module.h"
 
 namespace vistrel::win32 {
 
@@ -26,10 +26,10 @@ class DwmFrame {
   std::optional<RECT> ExtendedFrameBounds(HWND window) const;
 
  private:
-  using GetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+  using GetWindowAttribute = HRESULT WINAPI(HWND, DWORD, void*, DWORD);
 
-  UniqueModule module_;
-  GetWindowAttribute getWindowAttribute_ = nullptr;
+  SystemModule module_{L"dwmapi.dll"};
+  GetWindowAttribute* getWindowAttribute_ = nullptr;
 };
 
 }  // namespace vistrel::win32
