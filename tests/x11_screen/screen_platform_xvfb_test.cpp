@@ -457,9 +457,13 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   EXPECT_EQ(view.height, 324 - 20);
   const std::string capture = (folder.Path() / "Cap4242.bmp").string();
   ASSERT_TRUE(fs::exists(capture));
-  std::vector<std::string> compare = {VISTREL_SYSTEM_PYTHON, VISTREL_COMPARE_CAPTURE, capture,
-                                      screenshot, std::to_string(CompareArgumentDepth()),
-                                      RectText(frameBounds), RectText(menuBounds)};
+  std::vector<std::string> compare = {VISTREL_SYSTEM_PYTHON,
+                                      VISTREL_COMPARE_CAPTURE,
+                                      capture,
+                                      screenshot,
+                                      std::to_string(CompareArgumentDepth()),
+                                      RectText(frameBounds),
+                                      RectText(menuBounds)};
   compare.insert(compare.end(), cursorArguments.begin(), cursorArguments.end());
   EXPECT_EQ(RunProgram(compare), 0);
 }
