@@ -1,6 +1,6 @@
 // The X11 screen with real programs and their real menus, under openbox on
-// the Xvfb that run_under_xvfb.sh starts: xterm's Xt menu (Ctrl+click), a GTK 3
-// menu-bar menu and openbox's own desktop menu. Where the windows are comes
+// the Xvfb that run_under_xvfb.sh starts: xterm's Xt menu (Ctrl+click), GTK 3
+// and Qt 5 menu-bar menus and openbox's own desktop menu. Where the windows are comes
 // from xwininfo and xprop, the picture from ImageMagick's import.
 #include <gtest/gtest.h>  // before Xlib, whose None and Bool macros it would trip on
 
@@ -265,6 +265,29 @@ TEST_F(RealMenusTest, Gtk3MenuBarMenuIsCapturedWithItsWindow) {
       [&] {
         RunProgram(
             {"xdotool", "mousemove", "--window", std::to_string(client), "20", "12", "click", "1"});
+      },
+      [] {
+        RunProgram({"xdotool", "key", "Escape"});
+      });
+  ASSERT_NE(menu, 0u);
+
+  EXPECT_EQ(platform_.ForegroundWindow(), client);
+  const Rect frame = FrameFromXprop(client);
+  const Rect menuRect = XwininfoRect(menu);
+  EXPECT_EQ(platform_.WindowBounds(client), frame);
+  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+  ExpectCaptureEqualsScreen({frame, menuRect});
+  RunProgram({"xdotool", "key", "Escape"});
+}
+
+TEST_F(RealMenusTest, Qt5MenuBarMenuIsCapturedWithItsWindow) {
+  Child example({"/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus"});
+  const ::Window client = WaitForActive("Menus");
+  ASSERT_NE(client, 0u);
+  const ::Window menu = OpenMenu(
+      [&] {
+        RunProgram(
+            {"xdotool", "mousemove", "--window", std::to_string(client), "20", "10", "click", "1"});
       },
       [] {
         RunProgram({"xdotool", "key", "Escape"});
