@@ -200,11 +200,28 @@ class RealMenusTest : public ::testing::Test {
     return static_cast<::Window>(active);
   }
 
+  // A program that has just opened a menu may still be drawing it: the
+  // screenshot is taken once two in a row, 300 ms apart, agree. Its path, or
+  // empty when the screen kept changing.
+  std::string WaitForStillScreen() {
+    std::string earlier = (folder_ / "earlier.png").string();
+    std::string later = (folder_ / "screenshot.png").string();
+    if (RunProgram({"import", "-window", "root", earlier}) != 0) return {};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (RunProgram({"import", "-window", "root", later}) != 0) return {};
+      // compare's exit status is 0 only when no pixel differs.
+      if (RunProgram({"compare", "-metric", "AE", earlier, later, "null:"}) == 0) return later;
+      std::swap(earlier, later);
+    }
+    return {};
+  }
+
   // The capture against a screenshot taken just before it: the foreground
   // frame and the menus exactly, white elsewhere, the cursor drawn.
   void ExpectCaptureEqualsScreen(const std::vector<Rect>& rects) {
-    const std::string screenshot = (folder_ / "screenshot.png").string();
-    ASSERT_EQ(RunProgram({"import", "-window", "root", screenshot}), 0);
+    const std::string screenshot = WaitForStillScreen();
+    ASSERT_FALSE(screenshot.empty()) << "the screen did not come to rest";
     ::Display* others = XOpenDisplay(nullptr);
     XFixesCursorImage* cursor = XFixesGetCursorImage(others);
     ASSERT_NE(cursor, nullptr);
