@@ -279,6 +279,9 @@ struct MenuCase {
   bool holdsKeyboard;
 };
 
+// Test names and failure messages show the program, not the bytes.
+void PrintTo(const MenuCase& menu, std::ostream* out) { *out << menu.name; }
+
 std::string WithWindow(std::string command, const std::string& window) {
   for (std::size_t at; (at = command.find("WINDOW")) != std::string::npos;)
     command.replace(at, 6, window);
@@ -303,8 +306,13 @@ TEST_P(HotKeysWhileAMenuIsOpen, PressFiresOnceAndTheMenuStaysOpen) {
   }
   const auto menuOpen = [&] { return c.holdsKeyboard ? KeyboardHeld() : PointerHeld(); };
   ASSERT_FALSE(KeyboardHeld());
-  Type(WithWindow(c.open, window));
-  ASSERT_TRUE(WaitFor(menuOpen)) << c.name << ": the menu did not open";
+  // A program (openbox above all) may take a click before it answers clicks.
+  bool opened = false;
+  for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+    Type(WithWindow(c.open, window));
+    opened = WaitFor(menuOpen, 1500ms);
+  }
+  ASSERT_TRUE(opened) << c.name << ": the menu did not open";
 
   Type("key F1 ctrl+shift+F1");
   EXPECT_EQ(Settle(0), 0) << c.name;
