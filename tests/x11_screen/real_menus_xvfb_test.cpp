@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "capture/capture_screen.h"
+#include "fakes/fake_clipboard.h"
 #include "capture/window_table.h"
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
@@ -233,7 +234,8 @@ class RealMenusTest : public ::testing::Test {
 
     ProcessInFolder process(folder_);
     posix::PosixFileSystem files;
-    ScreenCapturer capturer(platform_, process, files, 0);
+    testing::FakeClipboard clipboard;
+    ScreenCapturer capturer(platform_, process, files, clipboard, 0);
     NoView view;
     capturer.CaptureScreen(view);
 
