@@ -31,9 +31,9 @@ QuitSignals::QuitSignals() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
     throw Error(std::string("Cannot make the signal pipe: ") + std::strerror(errno));
-  readFd_ = fds[0];
-  writeFd_ = fds[1];
-  signalPipe = writeFd_;
+  readEnd_ = posix::UniqueFd(fds[0]);
+  writeEnd_ = posix::UniqueFd(fds[1]);
+  signalPipe = writeEnd_.Get();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -46,14 +46,12 @@ QuitSignals::~QuitSignals() {
   ::sigaction(SIGTERM, &previousTerm, nullptr);
   ::sigaction(SIGINT, &previousInt, nullptr);
   signalPipe = -1;
-  ::close(writeFd_);
-  ::close(readFd_);
 }
 
 bool QuitSignals::Take() {
   bool any = false;
   unsigned char buffer[64];
-  while (::read(readFd_, buffer, sizeof buffer) > 0) any = true;
+  while (::read(readEnd_.Get(), buffer, sizeof buffer) > 0) any = true;
   return any;
 }
 

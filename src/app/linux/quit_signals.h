@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/posix/unique_fd.h"
+
 namespace vistrel::linux_app {
 
 // SIGTERM and SIGINT turned into bytes on a pipe, so the event loop can end
@@ -14,13 +16,13 @@ class QuitSignals {
   QuitSignals& operator=(const QuitSignals&) = delete;
 
   // Readable once a signal has come.
-  int ReadFd() const { return readFd_; }
+  int ReadFd() const { return readEnd_.Get(); }
   // Empties the pipe; true when a signal had come.
   bool Take();
 
  private:
-  int readFd_ = -1;
-  int writeFd_ = -1;
+  posix::UniqueFd readEnd_;
+  posix::UniqueFd writeEnd_;
 };
 
 }  // namespace vistrel::linux_app

@@ -12,6 +12,11 @@ SessionKind ClassifySession(const char* display, const char* waylandDisplay) {
   return IsSet(waylandDisplay) ? SessionKind::WaylandOnly : SessionKind::NoDisplay;
 }
 
+bool IsXwayland(x11::Display& display) {
+  int opcode = 0, event = 0, error = 0;
+  return XQueryExtension(display.Get(), "XWAYLAND", &opcode, &event, &error);
+}
+
 std::string NoSessionMessage(SessionKind kind) {
   switch (kind) {
     case SessionKind::WaylandOnly:

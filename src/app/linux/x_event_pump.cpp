@@ -7,8 +7,8 @@
 
 namespace vistrel::linux_app {
 
-XEventPump::XEventPump(x11::Display& display, std::function<void()> service)
-    : display_(display), service_(std::move(service)), notifier_(display.ConnectionFd(), QSocketNotifier::Read) {
+XEventPump::XEventPump(x11::Display& display, x11::X11HotKeyPlatform& hotKeys)
+    : display_(display), hotKeys_(hotKeys), notifier_(display.ConnectionFd(), QSocketNotifier::Read) {
   QObject::connect(&notifier_, &QSocketNotifier::activated, &notifier_, [this] { Service(); });
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     aboutToBlock_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &notifier_,
@@ -20,7 +20,7 @@ XEventPump::~XEventPump() { QObject::disconnect(aboutToBlock_); }
 
 void XEventPump::Service() {
   scheduled_ = false;
-  ui::Guarded(service_);
+  ui::Guarded([this] { hotKeys_.DispatchPendingEvents(); });
   XFlush(display_.Get());
 }
 
@@ -28,7 +28,7 @@ void XEventPump::BeforeWaiting() {
   XFlush(display_.Get());
   // Handled from the loop, not from inside the dispatcher's own call: a
   // capture may show an error box with a loop of its own.
-  if (!scheduled_ && XEventsQueued(display_.Get(), QueuedAlready) > 0) {
+  if (!scheduled_ && hotKeys_.HasQueuedEvents()) {
     scheduled_ = true;
     QTimer::singleShot(0, &notifier_, [this] { Service(); });
   }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QSocketNotifier>
-#include <functional>
 
 #include "platform/x11/display.h"
+#include "platform/x11/hotkey_platform.h"
 
 namespace vistrel::linux_app {
 
@@ -16,9 +16,8 @@ namespace vistrel::linux_app {
 // serviced first, and requests still in Xlib's buffer are sent.
 class XEventPump {
  public:
-  // service handles every event Xlib can give without waiting; its errors go
-  // to the application's error box.
-  XEventPump(x11::Display& display, std::function<void()> service);
+  // The hotkeys' errors (a capture's) go to the application's error box.
+  XEventPump(x11::Display& display, x11::X11HotKeyPlatform& hotKeys);
   ~XEventPump();
   XEventPump(const XEventPump&) = delete;
   XEventPump& operator=(const XEventPump&) = delete;
@@ -28,7 +27,7 @@ class XEventPump {
   void BeforeWaiting();
 
   x11::Display& display_;
-  std::function<void()> service_;
+  x11::X11HotKeyPlatform& hotKeys_;
   QSocketNotifier notifier_;
   QMetaObject::Connection aboutToBlock_;
   bool scheduled_ = false;
