@@ -404,6 +404,25 @@ int DialogTextCommand(const Args& a) {
   return 0;
 }
 
+// How many visible top-level windows of a class there are (of any process).
+int CountWindowsCommand(const Args& a) {
+  struct Count {
+    std::wstring className;
+    int visible = 0;
+  } count{Widen(a[0])};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(param);
+        wchar_t name[256] = {};
+        ::GetClassNameW(window, name, 256);
+        if (c->className == name && ::IsWindowVisible(window)) ++c->visible;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  std::printf("%d\n", count.visible);
+  return 0;
+}
+
 // The clipboard's CF_DIB written out as a BMP file: a 14-byte file header in
 // front of the DIB, cut to the length its header gives (the system may round
 // the block up). Exit 1 when the clipboard holds no DIB.
@@ -475,6 +494,7 @@ const std::vector<Command>& Commands() {
       {"capture-rects", "", 0, CaptureRectsCommand},
       {"arrow-hotspot", "", 0, ArrowHotSpotCommand},
       {"dialog-text", "CAPTION", 1, DialogTextCommand},
+      {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
       {"foreground", "HWND", 1, ForegroundCommand},
       {"clipboard-dib", "OUT.bmp", 1, ClipboardDibCommand},
       {"hold-clipboard", "RELEASE_FILE", 1, HoldClipboardCommand},
