@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "capture/capture_screen.h"
-#include "fakes/fake_clipboard.h"
 #include "capture/window_table.h"
+#include "fakes/fake_clipboard.h"
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
@@ -234,7 +234,7 @@ class RealMenusTest : public ::testing::Test {
 
     ProcessInFolder process(folder_);
     posix::PosixFileSystem files;
-    testing::FakeClipboard clipboard;
+    vistrel::testing::FakeClipboard clipboard;
     ScreenCapturer capturer(platform_, process, files, clipboard, 0);
     NoView view;
     capturer.CaptureScreen(view);

@@ -24,8 +24,8 @@
 
 #include "capture/capture_screen.h"
 #include "capture/window_table.h"
-#include "fakes/fake_clipboard.h"
 #include "graphics/bmp_writer.h"
+#include "fakes/fake_clipboard.h"
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
@@ -482,7 +482,7 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   const std::string screenshot = Screenshot(folder.Path());
   ProcessInFolder process(folder.Path());
   posix::PosixFileSystem files;
-  testing::FakeClipboard clipboard;
+  vistrel::testing::FakeClipboard clipboard;
   ScreenCapturer capturer(*platform_, process, files, clipboard, 0);
   CapturedPicture view;
   capturer.CaptureScreen(view);
