@@ -1,20 +1,11 @@
 #pragma once
 
-#include <functional>
-
+#include "app/program_order.h"
 #include "app/win32/application.h"
-#include "capture/capture_view.h"
-#include "platform/hotkey_platform.h"
 
 namespace vistrel {
 
-using CaptureProcedure = std::function<void(CaptureView&)>;
-
-// The program from start to end, in this order: the hotkey registry, the
-// main window (whose creation registers the field's hotkey), the message loop
-// until the window closes, then the window destroyed before the registry, so
-// no press can reach a window that is gone. Returns the exit code: 0, or 1
-// when the registry or the window could not be made (after saying so).
+// The Windows program: TForm1 on the Win32 application object.
 int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture);
 
 }  // namespace vistrel
