@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffered_output_file.h"
 #include "platform/posix/unique_fd.h"
 #include "support/errors.h"
 
@@ -49,29 +50,18 @@ TemporaryName TemporaryNameFor(const std::string& name) {
   return {folder.empty() ? std::string(".") : folder, folder + "." + base + ".XXXXXX"};
 }
 
-class PosixOutputFile final : public platform::OutputFile {
+class PosixOutputFile final : public platform::BufferedOutputFile {
  public:
   PosixOutputFile(std::string name, std::string temporaryPath, std::string folder, UniqueFd file)
       : name_(std::move(name)),
         temporaryPath_(std::move(temporaryPath)),
         folder_(std::move(folder)),
-        file_(std::move(file)) {
-    buffer_.reserve(kBufferSize);
-  }
+        file_(std::move(file)) {}
 
   ~PosixOutputFile() override {
     if (!committed_) {
       file_.Reset();
       ::unlink(temporaryPath_.c_str());
-    }
-  }
-
-  void Write(const std::uint8_t* data, std::size_t size) override {
-    if (buffer_.size() + size > kBufferSize) Flush();
-    if (size >= kBufferSize) {
-      WriteThrough(data, size);
-    } else {
-      buffer_.insert(buffer_.end(), data, data + size);
     }
   }
 
@@ -87,15 +77,7 @@ class PosixOutputFile final : public platform::OutputFile {
   }
 
  private:
-  static constexpr std::size_t kBufferSize = 1 << 16;
-
-  void Flush() {
-    if (buffer_.empty()) return;
-    WriteThrough(buffer_.data(), buffer_.size());
-    buffer_.clear();
-  }
-
-  void WriteThrough(const std::uint8_t* data, std::size_t size) {
+  void WriteThrough(const std::uint8_t* data, std::size_t size) override {
     while (size > 0) {
       const ssize_t written = ::write(file_.Get(), data, size);
       if (written < 0 && errno == EINTR) continue;
@@ -117,7 +99,6 @@ class PosixOutputFile final : public platform::OutputFile {
   std::string temporaryPath_;
   std::string folder_;
   UniqueFd file_;
-  std::vector<std::uint8_t> buffer_;
   bool committed_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffered_output_file.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/module.h"
 #include "platform/win32/text.h"
@@ -18,30 +19,19 @@ namespace {
 // Bytes go to a temporary file beside the final one; only a complete
 // file is moved over the final name, so a failed save neither leaves a
 // truncated picture nor destroys an earlier file of that name.
-class Win32OutputFile final : public platform::OutputFile {
+class Win32OutputFile final : public platform::BufferedOutputFile {
  public:
   Win32OutputFile(std::string name, std::wstring finalPath, std::wstring temporaryPath,
                   UniqueFile file)
       : name_(std::move(name)),
         finalPath_(std::move(finalPath)),
         temporaryPath_(std::move(temporaryPath)),
-        file_(std::move(file)) {
-    buffer_.reserve(kBufferSize);
-  }
+        file_(std::move(file)) {}
 
   ~Win32OutputFile() override {
     if (!committed_) {
       file_.Reset();
       ::DeleteFileW(temporaryPath_.c_str());
-    }
-  }
-
-  void Write(const std::uint8_t* data, std::size_t size) override {
-    if (buffer_.size() + size > kBufferSize) Flush();
-    if (size >= kBufferSize) {
-      WriteThrough(data, size);
-    } else {
-      buffer_.insert(buffer_.end(), data, data + size);
     }
   }
 
@@ -56,15 +46,7 @@ class Win32OutputFile final : public platform::OutputFile {
   }
 
  private:
-  static constexpr std::size_t kBufferSize = 1 << 16;
-
-  void Flush() {
-    if (buffer_.empty()) return;
-    WriteThrough(buffer_.data(), buffer_.size());
-    buffer_.clear();
-  }
-
-  void WriteThrough(const std::uint8_t* data, std::size_t size) {
+  void WriteThrough(const std::uint8_t* data, std::size_t size) override {
     while (size > 0) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
       DWORD written = 0;
@@ -79,7 +61,6 @@ class Win32OutputFile final : public platform::OutputFile {
   std::wstring finalPath_;
   std::wstring temporaryPath_;
   UniqueFile file_;
-  std::vector<std::uint8_t> buffer_;
   bool committed_ = false;
 };
 
