@@ -15,6 +15,7 @@
 #include "graphics/bmp_writer.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/unique_handles.h"
+#include "support/picture_colour.h"
 
 namespace vistrel {
 
@@ -41,28 +42,6 @@ Bitmap Pattern(const PixelFormat& format) {
       picture.SetPixel(x, y, format.bitsPerPixel == 8 ? (x * 31 + y * 7) % 256 : v);
     }
   return picture;
-}
-
-COLORREF ColourOf(const Bitmap& picture, int x, int y) {
-  const std::uint32_t p = picture.Pixel(x, y);
-  switch (picture.BitsPerPixel()) {
-    case 32:
-    case 24: return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    case 16: {
-      const auto expand = [](std::uint32_t v) { return (v << 3) | (v >> 2); };
-      return RGB(expand((p >> 10) & 31), expand((p >> 5) & 31), expand(p & 31));
-    }
-    default: {
-      const PaletteEntry e = picture.Format().palette.at(p);
-      return RGB(e.red, e.green, e.blue);
-    }
-  }
-}
-
-bool Near(COLORREF a, COLORREF b) {
-  const auto close = [](int u, int v) { return std::abs(u - v) <= 8; };
-  return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-         close(GetBValue(a), GetBValue(b));
 }
 
 std::vector<std::uint8_t> ClipboardDib() {
@@ -108,7 +87,7 @@ TEST_P(Win32ClipboardAtDepth, PastedPictureIsTheCaptureFilesPicture) {
     const win32::SelectedObject selected(dc.Get(), bitmap);
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 7; ++x)
-        EXPECT_TRUE(Near(::GetPixel(dc.Get(), x, y), ColourOf(picture, x, y))) << x << "," << y;
+        EXPECT_TRUE(testing::Near(::GetPixel(dc.Get(), x, y), testing::ColourAt(picture, x, y))) << x << "," << y;
   }
   ::CloseClipboard();
 }

@@ -14,6 +14,7 @@
 #include "platform/win32/screen_platform.h"
 #include "platform/win32/unique_handles.h"
 #include "support/message_pump.h"
+#include "support/picture_colour.h"
 #include "support/solid_window.h"
 
 namespace vistrel {
@@ -21,30 +22,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::kPaint;
+using testing::ColourAt;
+using testing::Near;
 using testing::ShowSolidWindow;
-
-// The colour of a picture's pixel, for the depths a screen can have here.
-COLORREF ColourAt(const Bitmap& picture, int x, int y) {
-  const std::uint32_t p = picture.Pixel(x, y);
-  switch (picture.BitsPerPixel()) {
-    case 32:
-    case 24: return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    case 16: {
-      const auto expand = [](std::uint32_t v) { return (v << 3) | (v >> 2); };
-      return RGB(expand((p >> 10) & 31), expand((p >> 5) & 31), expand(p & 31));
-    }
-    default: {
-      const PaletteEntry e = picture.Format().palette.at(p);
-      return RGB(e.red, e.green, e.blue);
-    }
-  }
-}
-
-bool Near(COLORREF a, COLORREF b) {
-  const auto close = [](int u, int v) { return std::abs(u - v) <= 8; };
-  return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) &&
-         close(GetBValue(a), GetBValue(b));
-}
 
 TEST(Win32Screen, GrabbedPictureIsTheDesktopSizeAndShowsWhatIsPainted) {
   win32::Win32ScreenPlatform screen;
