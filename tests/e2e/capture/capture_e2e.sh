@@ -14,15 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/capture_lib.sh"
 compare="/usr/bin/python3 $here/compare_capture.py"
 
-e2e_setup "$depth" 96
-app=$E2E_WORK
-e2e_start_vistrel
-
-echo "-- notepad with its File menu open"
-wine notepad >/dev/null 2>&1 &
-e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000
-xdotool mousemove 1020 760
-open_file_menu
+vistrel_with_notepad_menu "$depth"
 mapfile -t rects < <(e2e_probe capture-rects)
 [ "${#rects[@]}" -ge 2 ] || fail "no menu window is open: ${rects[*]}"
 file=$(capture_with_hotkey "$E2E_WORK/menu.png")
