@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the program's icon (a viewfinder over a blue tile with a red shutter
-# dot) and writes src/app/win32/vistrel.ico with the sizes Windows asks for.
+# dot) and writes src/app/win32/vistrel.ico with the sizes Windows asks for,
+# and the PNGs the Linux desktop takes (src/app/linux/vistrel-{48,256}.png).
 # Run it again only to change the artwork; its output is committed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,3 +26,7 @@ for s in "${sizes[@]}"; do
 done
 convert "${inputs[@]}" src/app/win32/vistrel.ico
 echo "wrote src/app/win32/vistrel.ico"
+for s in 48 256; do
+  convert "$work/icon-$s.png" -depth 8 -strip "src/app/linux/vistrel-$s.png"
+done
+echo "wrote src/app/linux/vistrel-48.png and vistrel-256.png"

@@ -1,6 +1,9 @@
 #include "app/app_texts.h"
 
 #include <cstdint>
+#include <new>
+
+#include "support/messages.h"
 
 namespace vistrel {
 
@@ -97,6 +100,19 @@ std::string ErrorBoxText(std::string_view message) {
   std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
+}
+
+std::string ErrorMessage(const std::exception_ptr& error) {
+  if (!error) return {};
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return messages::kOutOfResources;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown error";
+  }
 }
 
 }  // namespace vistrel

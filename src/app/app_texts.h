@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ std::string ApplicationTitle(std::string_view executablePath);
 // empty or already ends in a character at or below "." (".", "!", ",", a
 // space...). UTF-8: a final multi-byte character is always above ".".
 std::string ErrorBoxText(std::string_view message);
+
+// The message of an error that escaped a handler, before the box's "."
+// rule: the text of the program's own errors and of other standard ones;
+// running out of memory gives the system's resource text, as when the system
+// cannot supply a bitmap; an error that is no standard one "Unknown error".
+std::string ErrorMessage(const std::exception_ptr& error);
 
 // Reported when the hidden window of the hotkey registry cannot be made.
 inline constexpr const char* kCannotCreateHotKeyWindow = "ホットキー用のウィンドウを作成できません";

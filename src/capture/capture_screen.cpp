@@ -1,5 +1,7 @@
 #include "capture/capture_screen.h"
 
+#include <exception>
+
 #include "capture/desktop_grab.h"
 #include "capture/save_capture.h"
 #include "capture/window_table.h"
@@ -52,9 +54,13 @@ void CropToRegion(const Bitmap& desktop, const Region& region, Bitmap& result) {
 }
 
 ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
-                               platform::FileSystem& files,
+                               platform::FileSystem& files, platform::Clipboard& clipboard,
                                platform::WindowHandle applicationWindow)
-    : screen_(screen), process_(process), files_(files), applicationWindow_(applicationWindow) {}
+    : screen_(screen),
+      process_(process),
+      files_(files),
+      clipboard_(clipboard),
+      applicationWindow_(applicationWindow) {}
 
 void ScreenCapturer::CaptureScreen(CaptureView& view) {
   // The desktop is grabbed before the windows are listed, so the list tells
@@ -73,12 +79,25 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
     AppendWindow(table, screen_.ForegroundWindow());
 
     for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
-      region.Add(GetWindowBounds(screen_, table[cell]));
+      region.Add(GetVisibleWindowBounds(screen_, table[cell]));
   }
 
   CropToRegion(*desktop_, region, result_);
   view.ShowPicture(result_);
+
+  // A clipboard that is held elsewhere answers false and is passed over. One
+  // that fails outright (no memory for its copy) must not cost the file
+  // either: its error is raised once the capture is saved.
+  std::exception_ptr clipboardError;
+  if (result_.HasPicture()) {
+    try {
+      clipboard_.PutPicture(result_);
+    } catch (...) {
+      clipboardError = std::current_exception();
+    }
+  }
   SaveCapture(result_, process_, files_);
+  if (clipboardError) std::rethrow_exception(clipboardError);
 }
 
 }  // namespace vistrel

@@ -9,6 +9,11 @@ namespace vistrel {
 // The window's outer rectangle in screen coordinates, unclamped.
 Rect GetWindowBounds(platform::ScreenPlatform& screen, platform::WindowHandle window);
 
+// The frame the user sees: where the system draws invisible resize borders
+// outside a window (Windows 10 and 11), the rectangle within them; else the
+// outer rectangle, as GetWindowBounds gives it.
+Rect GetVisibleWindowBounds(platform::ScreenPlatform& screen, platform::WindowHandle window);
+
 // Draws the current cursor into target, whose pixel (0, 0) shows screen point
 // (origin.left, origin.top). Raises "Integer overflow" when the position does
 // not fit. A cursor reported hidden is drawn all the same.
@@ -16,6 +21,8 @@ void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& ta
 
 // Gives bitmap (from NewScreenBitmap) the desktop window's size and fills it
 // with the screen and the cursor; pixel (x, y) shows screen point (x, y).
+// When the system refuses the copy the picture is white under the cursor,
+// whatever it held before.
 void GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap);
 
 }  // namespace vistrel

@@ -6,7 +6,7 @@ namespace vistrel {
 
 std::string CaptureFileName(const std::string& executablePath, std::uint32_t tickCount) {
   const std::string extension = std::to_string(tickCount) + ".bmp";
-  const auto last = executablePath.find_last_of(".\\:");
+  const auto last = executablePath.find_last_of(".\\/:");
   if (last != std::string::npos && executablePath[last] == '.')
     return executablePath.substr(0, last) + extension;
   return executablePath + extension;

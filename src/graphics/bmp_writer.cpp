@@ -87,9 +87,9 @@ void PutRow(std::uint8_t* out, const std::uint8_t* row, const Bitmap& bitmap) {
   std::memset(out + pixelBytes, 0, stride - pixelBytes);
 }
 
-}  // namespace
-
-void WriteBmp(const Bitmap& bitmap, ByteSink& sink) {
+// The file from byte skip on: 0 for the whole file, the file header's size
+// for the packed DIB.
+void WriteFrom(std::size_t skip, const Bitmap& bitmap, ByteSink& sink) {
   if (!bitmap.HasPicture()) return;
   const FileLayout layout = LayoutOf(bitmap);
   const std::size_t stride = bitmap.Stride();
@@ -114,13 +114,26 @@ void WriteBmp(const Bitmap& bitmap, ByteSink& sink) {
   std::size_t used = head;
   for (std::int32_t y = bitmap.Height() - 1; y >= 0; --y) {
     if (buffer.size() - used < stride) {
-      sink.Write(buffer.data(), used);
+      sink.Write(buffer.data() + skip, used - skip);
       used = 0;
+      skip = 0;
     }
     PutRow(buffer.data() + used, bitmap.Row(y), bitmap);
     used += stride;
   }
-  if (used > 0) sink.Write(buffer.data(), used);
+  if (used > skip) sink.Write(buffer.data() + skip, used - skip);
+}
+
+}  // namespace
+
+void WriteBmp(const Bitmap& bitmap, ByteSink& sink) { WriteFrom(0, bitmap, sink); }
+
+void WritePackedDib(const Bitmap& bitmap, ByteSink& sink) {
+  WriteFrom(kFileHeaderSize, bitmap, sink);
+}
+
+std::size_t PackedDibSize(const Bitmap& bitmap) {
+  return bitmap.HasPicture() ? LayoutOf(bitmap).fileSize - kFileHeaderSize : 0;
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap) {

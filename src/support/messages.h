@@ -9,5 +9,7 @@ inline constexpr const char* kRangeCheckError = "Range check error";
 inline constexpr const char* kCannotCreateFile = "ファイル %s を作成できません";
 inline constexpr const char* kStreamWriteError = "ストリームへの書き込みエラー";
 inline constexpr const char* kOutOfResources = "システム リソースが足りません";
+// Another program holds the combination; %s as the hotkey field writes it.
+inline constexpr const char* kCannotRegisterHotKey = "ホットキー %s を登録できません";
 
 }  // namespace vistrel::messages

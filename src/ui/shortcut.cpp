@@ -1,5 +1,7 @@
 #include "ui/shortcut.h"
 
+#include "ui/key_names.h"
+
 namespace vistrel {
 
 namespace {
@@ -35,6 +37,18 @@ KeyAndShift ShortCutToKey(TShortCut shortCut) {
   if (shortCut & scCtrl) result.shift |= kCtrlBit;
   if (shortCut & scAlt) result.shift |= kAltBit;
   return result;
+}
+
+std::string ShortCutText(TShortCut shortCut) {
+  constexpr std::uint16_t kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12;
+  std::string text;
+  const auto modifier = [&](TShortCut flag, std::uint16_t vk) {
+    if (shortCut & flag) text += VirtualKeyText(vk) + " + ";
+  };
+  modifier(scCtrl, kVkControl);
+  modifier(scShift, kVkShift);
+  modifier(scAlt, kVkMenu);
+  return text + VirtualKeyText(static_cast<std::uint16_t>(shortCut & kShortCutKeyMask));
 }
 
 TShortCut FieldValueToShortCut(HotKeyFieldValue value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hotkeys/shift_state.h"
 
@@ -23,6 +24,11 @@ struct KeyAndShift {
 
 // The key and the shift state the hotkey registry takes.
 KeyAndShift ShortCutToKey(TShortCut shortCut);
+
+// The combination as the hot-key field writes it: Ctrl, Shift and Alt in
+// that order, then the key, each followed by " + " but the last
+// ("Ctrl + Shift + F5"). 0 gives "".
+std::string ShortCutText(TShortCut shortCut);
 
 // The hot-key control's own value: the virtual key in the low byte, its
 // modifier flags in the high byte.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/x11/xlib.h"
 
 namespace vistrel::x11 {
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
+
+#include "support/errors.h"
 
 namespace vistrel {
 namespace {
@@ -44,6 +48,22 @@ TEST(ErrorBoxText, AppendsAPeriodUnlessEmptyOrEndingAtOrBelowPeriod) {
        }) {
     EXPECT_EQ(ErrorBoxText(c.message), c.text) << c.message;
   }
+}
+
+TEST(ErrorMessage, OutOfMemorySaysResourcesRunOutAndOtherErrorsKeepTheirText) {
+  struct Case { std::exception_ptr error; std::string message; };
+  for (const Case& c : {
+           Case{std::make_exception_ptr(std::bad_alloc()), "システム リソースが足りません"},
+           Case{std::make_exception_ptr(std::bad_array_new_length()), "システム リソースが足りません"},
+           Case{std::make_exception_ptr(RangeCheckError()), "Range check error"},
+           Case{std::make_exception_ptr(FileCreateError("C:\\x.bmp")), "ファイル C:\\x.bmp を作成できません"},
+           Case{std::make_exception_ptr(std::runtime_error("disk gone")), "disk gone"},
+           Case{std::make_exception_ptr(42), "Unknown error"},
+       }) {
+    EXPECT_EQ(ErrorMessage(c.error), c.message) << c.message;
+  }
+  // Through the box's rule it reads like the class library's resource error.
+  EXPECT_EQ(ErrorBoxText(ErrorMessage(std::make_exception_ptr(std::bad_alloc()))), "システム リソースが足りません.");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <vector>
 
+#include "fakes/fake_clipboard.h"
 #include "fakes/fake_files.h"
 #include "fakes/fake_screen.h"
 #include "graphics/bmp_writer.h"
@@ -14,6 +17,7 @@
 namespace vistrel {
 namespace {
 
+using testing::FakeClipboard;
 using testing::FakeFiles;
 using testing::FakeScreen;
 
@@ -31,6 +35,7 @@ struct Shown {
 class RecordingView final : public CaptureView {
  public:
   void ShowPicture(const Bitmap& picture) override {
+    if (events) events->push_back("shown");
     Shown shown{picture.Width(), picture.Height(), {}};
     if (picture.HasPicture())
       for (std::int32_t y = 0; y < picture.Height(); ++y)
@@ -38,6 +43,7 @@ class RecordingView final : public CaptureView {
     pictures.push_back(std::move(shown));
   }
   std::vector<Shown> pictures;
+  std::vector<std::string>* events = nullptr;
 };
 
 // What the clip-draw-move-crop sequence gives, worked out pixel by pixel from
@@ -115,8 +121,9 @@ TEST_P(CaptureScenes, PictureIsTheCoveredDesktopCroppedToItsBoxWithWhiteGaps) {
     SCOPED_TRACE(scene.name);
     FakeScreen screen(kDesktopWidth, kDesktopHeight, GetParam());
     FakeFiles files;
+    FakeClipboard clipboard;
     RecordingView view;
-    ScreenCapturer capturer(screen, files, files, FakeScreen::kApplication);
+    ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
     // A first capture of the whole desktop leaves its pixels in the memory the
     // next capture reuses: the white gaps must be painted, not assumed.
     screen.foreground = screen.AddWindow("Explorer", {0, 0, kDesktopWidth, kDesktopHeight});
@@ -148,12 +155,52 @@ INSTANTIATE_TEST_SUITE_P(AtEveryDepth, CaptureScenes,
                                            PixelFormat{16, {}}, Palette8()),
                          [](const auto& info) { return std::to_string(info.param.bitsPerPixel) + "bit"; });
 
+class FailedCopy : public ::testing::TestWithParam<PixelFormat> {};
+
+TEST_P(FailedCopy, RefusedCopyAfterAGoodCaptureGivesWhiteUnderTheCursorNeverTheEarlierPixels) {
+  FakeScreen screen(kDesktopWidth, kDesktopHeight, GetParam());
+  FakeFiles files;
+  FakeClipboard clipboard;
+  RecordingView view;
+  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  screen.cursor = {0x77, 12, 8};
+  capturer.CaptureScreen(view);
+  screen.copyFails = true;
+  files.tick = 2;
+  capturer.CaptureScreen(view);
+
+  // White as a fresh picture of the format is, with the cursor's block drawn
+  // (the crop makes the 32-bit fourth byte opaque).
+  Bitmap expected(GetParam());
+  expected.SetSize(20, 15);
+  const std::uint32_t fourth = GetParam().bitsPerPixel == 32 ? 0xFF000000u : 0;
+  for (std::int32_t y = 3; y < 5; ++y)
+    for (std::int32_t x = 2; x < 5; ++x) expected.SetPixel(x, y, FakeScreen::kCursorPixel | fourth);
+  std::vector<std::uint32_t> expectedPixels;
+  for (std::int32_t y = 0; y < 15; ++y)
+    for (std::int32_t x = 0; x < 20; ++x) expectedPixels.push_back(expected.Pixel(x, y));
+
+  ASSERT_EQ(view.pictures.size(), 2u);
+  EXPECT_NE(view.pictures[0].pixels, expectedPixels) << "the first capture showed the screen";
+  EXPECT_EQ(view.pictures[1].width, 20);
+  EXPECT_EQ(view.pictures[1].height, 15);
+  EXPECT_EQ(view.pictures[1].pixels, expectedPixels);
+  EXPECT_EQ(files.files.at("C:\\Tools\\Cap2.bmp"), EncodeBmp(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEveryDepth, FailedCopy,
+                         ::testing::Values(PixelFormat{32, {}}, PixelFormat{24, {}},
+                                           PixelFormat{16, {}}, Palette8()),
+                         [](const auto& info) { return std::to_string(info.param.bitsPerPixel) + "bit"; });
+
 class CaptureTest : public ::testing::Test {
  protected:
   FakeScreen screen{kDesktopWidth, kDesktopHeight};
   FakeFiles files;
+  FakeClipboard clipboard;
   RecordingView view;
-  ScreenCapturer capturer{screen, files, files, FakeScreen::kApplication};
+  ScreenCapturer capturer{screen, files, files, clipboard, FakeScreen::kApplication};
 };
 
 TEST_F(CaptureTest, SavedFileIsTheShownPictureUnderTheExecutablesNameAndTick) {
@@ -171,7 +218,7 @@ TEST_F(CaptureTest, SavedFileIsTheShownPictureUnderTheExecutablesNameAndTick) {
   EXPECT_EQ(bytes.size(), 54u + 20 * 15 * 4);
 }
 
-TEST_F(CaptureTest, WindowWhollyOffTheDesktopGivesAnEmptyPictureAndAZeroByteFile) {
+TEST_F(CaptureTest, WindowWhollyOffTheDesktopGivesAnEmptyPictureAZeroByteFileAndNoClipboard) {
   screen.foreground = screen.AddWindow("Notepad", {100, 100, 300, 200});
   capturer.CaptureScreen(view);
   ASSERT_EQ(view.pictures.size(), 1u);
@@ -179,6 +226,7 @@ TEST_F(CaptureTest, WindowWhollyOffTheDesktopGivesAnEmptyPictureAndAZeroByteFile
   EXPECT_EQ(view.pictures[0].height, 0);
   ASSERT_EQ(files.files.size(), 1u);
   EXPECT_TRUE(files.files.begin()->second.empty());
+  EXPECT_EQ(clipboard.pictures, 0);
 }
 
 TEST_F(CaptureTest, NoForegroundWindowAddsNothingButMenusStillCount) {
@@ -189,10 +237,91 @@ TEST_F(CaptureTest, NoForegroundWindowAddsNothingButMenusStillCount) {
   EXPECT_EQ(view.pictures.at(0).height, 10);
 }
 
-TEST_F(CaptureTest, DesktopIsGrabbedBeforeTheWindowsAreListed) {
+TEST_F(CaptureTest, ScreenIsHeldFromTheGrabThroughTheListThenShownPutOnTheClipboardAndSaved) {
+  view.events = &screen.events;
+  clipboard.events = &screen.events;
+  files.events = &screen.events;
   screen.foreground = screen.AddWindow("Notepad", {1, 1, 5, 5});
   capturer.CaptureScreen(view);
-  EXPECT_EQ(screen.events, (std::vector<std::string>{"grab", "list"}));
+  EXPECT_EQ(screen.events, (std::vector<std::string>{"hold", "grab", "list", "release", "shown",
+                                                     "clipboard", "saved"}));
+}
+
+TEST_F(CaptureTest, ScreenIsReleasedWhenAnErrorEndsTheCaptureWhileItIsHeld) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeScreen&)> arrange;
+  };
+  const Case cases[] = {
+      {"range check error while listing the windows",
+       [](FakeScreen& s) {
+         for (int i = 0; i < 500; ++i) s.AddWindow(kMenu, {0, 0, 1, 1});
+       }},
+      {"integer overflow while placing the cursor",
+       [](FakeScreen& s) {
+         s.cursor = {0x77, std::numeric_limits<std::int32_t>::min(), 0};
+         s.hotSpotX = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeScreen failing(kDesktopWidth, kDesktopHeight);
+    FakeFiles noFiles;
+    ScreenCapturer failingCapturer(failing, noFiles, noFiles, clipboard, FakeScreen::kApplication);
+    view.events = &failing.events;
+    c.arrange(failing);
+    EXPECT_THROW(failingCapturer.CaptureScreen(view), Error);
+    ASSERT_FALSE(failing.events.empty());
+    EXPECT_EQ(failing.events.front(), "hold");
+    EXPECT_EQ(failing.events.back(), "release");
+    EXPECT_EQ(std::count(failing.events.begin(), failing.events.end(), "release"), 1);
+    EXPECT_EQ(std::count(failing.events.begin(), failing.events.end(), "shown"), 0);
+    EXPECT_TRUE(noFiles.files.empty());
+  }
+}
+
+TEST_F(CaptureTest, ClipboardGetsThePictureOfTheSavedFileWithoutItsFileHeader) {
+  screen.AddWindow(kMenu, {30, 10, 44, 40});
+  screen.foreground = screen.AddWindow("Notepad", {4, 4, 20, 16});
+  capturer.CaptureScreen(view);
+  ASSERT_EQ(files.files.size(), 1u);
+  const std::vector<std::uint8_t>& file = files.files.begin()->second;
+  ASSERT_GT(file.size(), 54u);
+  EXPECT_EQ(clipboard.pictures, 1);
+  EXPECT_EQ(clipboard.dib, std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+}
+
+TEST_F(CaptureTest, ClipboardHeldByAnotherProgramIsPassedOverAndTheCaptureSaved) {
+  screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  clipboard.heldElsewhere = true;
+  EXPECT_NO_THROW(capturer.CaptureScreen(view));
+  EXPECT_EQ(view.pictures.size(), 1u);
+  EXPECT_EQ(files.files.size(), 1u);
+  EXPECT_EQ(clipboard.pictures, 0);
+}
+
+TEST_F(CaptureTest, ClipboardThatFailsOutrightIsReportedOnlyAfterTheCaptureIsSaved) {
+  screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
+  clipboard.failure = std::make_exception_ptr(OutOfResourcesError());
+  EXPECT_THROW(capturer.CaptureScreen(view), OutOfResourcesError);
+  EXPECT_EQ(view.pictures.size(), 1u);
+  EXPECT_EQ(files.files.size(), 1u);
+}
+
+TEST_F(CaptureTest, EachWindowCountsWithItsVisibleFrameWhereTheSystemGivesOne) {
+  // The window's outer rectangle carries invisible borders on three sides; the
+  // menu has no frame of its own to report. The desktop's reported frame must
+  // not shrink the grab: the picture stays the whole desktop.
+  screen.AddWindow(kMenu, {30, 10, 44, 40});
+  screen.foreground = screen.AddWindow("Notepad", {2, 2, 40, 30}, Rect{9, 2, 33, 23});
+  screen.desktopVisibleFrame = Rect{5, 5, 20, 20};
+  capturer.CaptureScreen(view);
+  const Shown expected =
+      Reference(screen, {{9, 2, 33, 23}, {30, 10, 44, 40}}, Bitmap().WhitePixel(), 0xFF000000u);
+  ASSERT_EQ(view.pictures.size(), 1u);
+  EXPECT_EQ(view.pictures[0].width, expected.width);
+  EXPECT_EQ(view.pictures[0].height, expected.height);
+  EXPECT_EQ(view.pictures[0].pixels, expected.pixels);
 }
 
 TEST_F(CaptureTest, FourHundredNinetyNineMenusFitButFiveHundredRaiseRangeCheckError) {
@@ -202,7 +331,7 @@ TEST_F(CaptureTest, FourHundredNinetyNineMenusFitButFiveHundredRaiseRangeCheckEr
   EXPECT_EQ(view.pictures.size(), 1u);
   EXPECT_EQ(files.files.size(), 1u);
 
-  screen.windows.insert(screen.windows.begin(), {0x9999, kMenu, {0, 0, 1, 1}});
+  screen.windows.insert(screen.windows.begin(), {0x9999, kMenu, {0, 0, 1, 1}, std::nullopt});
   files.tick = 7;
   try {
     capturer.CaptureScreen(view);

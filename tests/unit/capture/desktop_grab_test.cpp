@@ -65,5 +65,35 @@ TEST(GrabDesktop, NoCursorHandleLeavesThePictureAsGrabbed) {
   EXPECT_EQ(picture.Pixel(2, 2), screen.ScreenPixel(2, 2));
 }
 
+TEST(GrabDesktop, RefusedCopyIntoAPictureThatHeldAnEarlierScreenLeavesItWhiteUnderTheCursor) {
+  FakeScreen screen(8, 6);
+  screen.cursor = {0x77, 1, 1};
+  Bitmap picture = screen.NewScreenBitmap();
+  GrabDesktop(screen, picture);
+  screen.copyFails = true;
+  screen.cursor = {0x77, 4, 2};
+  GrabDesktop(screen, picture);
+  for (std::int32_t y = 0; y < 6; ++y)
+    for (std::int32_t x = 0; x < 8; ++x) {
+      const bool underCursor = x >= 4 && x < 7 && y >= 2 && y < 4;
+      ASSERT_EQ(picture.Pixel(x, y), underCursor ? FakeScreen::kCursorPixel : picture.WhitePixel())
+          << x << "," << y;
+    }
+}
+
+TEST(GetVisibleWindowBounds, VisibleFrameWhereTheSystemGivesOneElseTheOuterRectangle) {
+  FakeScreen screen(64, 48);
+  const auto framed = screen.AddWindow("Notepad", {93, 40, 707, 547}, Rect{100, 40, 700, 540});
+  const auto plain = screen.AddWindow("#32768", {-20, 30, 10, 90});
+  struct Case { const char* name; platform::WindowHandle window; Rect want; };
+  for (const Case& c : {Case{"framed window", framed, {100, 40, 700, 540}},
+                        Case{"no frame reported", plain, {-20, 30, 10, 90}},
+                        Case{"window that is gone", 0x9999, {}},
+                        Case{"no window", 0, {}}}) {
+    const Rect got = GetVisibleWindowBounds(screen, c.window);
+    EXPECT_TRUE(got == c.want) << c.name << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+  }
+}
+
 }  // namespace
 }  // namespace vistrel

@@ -21,6 +21,9 @@ TEST(CaptureFileName, ReplacesTheLastExtensionOfTheLastElementWithTheTick) {
            Case{"Cap.exe", 1, "Cap1.bmp"},
            Case{"C:\\写真.フォルダ\\キャプチャ", 42, "C:\\写真.フォルダ\\キャプチャ42.bmp"},
            Case{"C:\\ツール\\表示.exe", 42, "C:\\ツール\\表示42.bmp"},
+           Case{"/home/u/Pictures/vistrel", 42, "/home/u/Pictures/vistrel42.bmp"},
+           Case{"/home/u.v/Pictures/vistrel", 42, "/home/u.v/Pictures/vistrel42.bmp"},
+           Case{"/opt/x/vistrel.bin", 42, "/opt/x/vistrel42.bmp"},
        }) {
     EXPECT_EQ(CaptureFileName(c.path, c.tick), c.name) << c.path;
   }

@@ -21,7 +21,10 @@ class FakeFiles final : public platform::FileSystem, public platform::ProcessInf
       if (bytes_.size() + size > owner_.diskSpace) throw StreamWriteError();
       bytes_.insert(bytes_.end(), data, data + size);
     }
-    void Commit() override { owner_.files[name_] = bytes_; }
+    void Commit() override {
+      owner_.files[name_] = bytes_;
+      if (owner_.events) owner_.events->push_back("saved");
+    }
 
    private:
     FakeFiles& owner_;
@@ -41,6 +44,9 @@ class FakeFiles final : public platform::FileSystem, public platform::ProcessInf
   std::size_t diskSpace = SIZE_MAX;
   std::string executable = "C:\\Tools\\Cap.exe";
   std::uint32_t tick = 123456;
+  // When set, each committed file notes "saved" here (another fake's log, to
+  // see the order of steps across them).
+  std::vector<std::string>* events = nullptr;
 };
 
 }  // namespace vistrel::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,17 @@ namespace vistrel::testing {
 
 // A desktop of a given size and depth whose every pixel has a value of its
 // own, a Z-ordered list of top-level windows and a cursor. The cursor is
-// drawn as a 3 x 2 block of kCursorPixel.
+// drawn as a 3 x 2 block of kCursorPixel. events notes, in order, "hold",
+// "grab" (each desktop copy), "list" (each walk of the windows) and
+// "release".
 class FakeScreen final : public platform::ScreenPlatform {
  public:
   struct Window {
     platform::WindowHandle handle;
     std::string className;
     Rect bounds;
+    // What a compositor reports as the visible frame; none when it cannot tell.
+    std::optional<Rect> visibleFrame;
   };
 
   static constexpr std::uint32_t kCursorPixel = 0x5;
@@ -38,9 +43,10 @@ class FakeScreen final : public platform::ScreenPlatform {
     }
   }
 
-  platform::WindowHandle AddWindow(std::string className, Rect bounds) {
+  platform::WindowHandle AddWindow(std::string className, Rect bounds,
+                                   std::optional<Rect> visibleFrame = std::nullopt) {
     const platform::WindowHandle handle = 0x1000 + windows.size();
-    windows.push_back({handle, std::move(className), bounds});
+    windows.push_back({handle, std::move(className), bounds, visibleFrame});
     return handle;
   }
 
@@ -51,6 +57,14 @@ class FakeScreen final : public platform::ScreenPlatform {
       if (w.handle == window) return w.bounds;
     return {};
   }
+  std::optional<Rect> VisibleFrameBounds(platform::WindowHandle window) override {
+    if (window == kDesktop) return desktopVisibleFrame;
+    for (const Window& w : windows)
+      if (w.handle == window) return w.visibleFrame;
+    return std::nullopt;
+  }
+  void HoldScreen() override { events.push_back("hold"); }
+  void ReleaseScreen() override { events.push_back("release"); }
   Bitmap NewScreenBitmap() override {
     ++bitmapsMade;
     return Bitmap(format_);
@@ -95,6 +109,7 @@ class FakeScreen final : public platform::ScreenPlatform {
 
   std::vector<Window> windows;
   platform::WindowHandle foreground = 0;
+  std::optional<Rect> desktopVisibleFrame;
   platform::CursorState cursor{};
   std::int32_t hotSpotX = 0;
   std::int32_t hotSpotY = 0;

@@ -126,6 +126,19 @@ TEST_P(BmpFile, WriteGoesOutInChunksOfAtMost64KiBWithoutTinyPieces) {
   EXPECT_EQ(joined, EncodeBmp(bitmap));
 }
 
+TEST_P(BmpFile, PackedDibIsTheFileWithoutItsFileHeader) {
+  const BmpCase& c = GetParam();
+  const Bitmap bitmap = PatternBitmap(c.format, c.width, c.height);
+  RecordingSink sink;
+  WritePackedDib(bitmap, sink);
+  std::vector<std::uint8_t> joined;
+  for (const auto& chunk : sink.chunks) joined.insert(joined.end(), chunk.begin(), chunk.end());
+  const std::vector<std::uint8_t> file = EncodeBmp(bitmap);
+  ASSERT_EQ(file.size(), c.fileSize);
+  EXPECT_EQ(joined, std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+  EXPECT_EQ(PackedDibSize(bitmap), c.fileSize - 14u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, BmpFile, ::testing::ValuesIn(BmpCases()),
                          [](const auto& info) { return info.param.name; });
 
@@ -154,6 +167,9 @@ TEST(Bmp, BitmapWithoutPictureWritesNothingAtAll) {
     WriteBmp(*bitmap, sink);
     EXPECT_TRUE(sink.chunks.empty()) << bitmap->Width() << "x" << bitmap->Height();
     EXPECT_TRUE(EncodeBmp(*bitmap).empty());
+    WritePackedDib(*bitmap, sink);
+    EXPECT_TRUE(sink.chunks.empty());
+    EXPECT_EQ(PackedDibSize(*bitmap), 0u);
   }
 }
 

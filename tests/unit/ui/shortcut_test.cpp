@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "ui/key_names.h"
+
 namespace vistrel {
 namespace {
 
@@ -21,6 +25,48 @@ TEST(ShortCutToKey, SplitsKeyAndEachModifier) {
        }) {
     EXPECT_EQ(ShortCutToKey(c.shortCut), c.expected) << std::hex << c.shortCut;
   }
+}
+
+TEST(ShortCutText, WritesCtrlShiftAltThenTheKeyJoinedByPlus) {
+  struct Case { TShortCut shortCut; const char* text; };
+  for (const Case c : {
+           Case{0x4070, "Ctrl + F1"},
+           Case{0x6074, "Ctrl + Shift + F5"},
+           Case{0xE07B, "Ctrl + Shift + Alt + F12"},
+           Case{0xA041, "Shift + Alt + A"},
+           Case{0x8030, "Alt + 0"},
+           Case{0x4087, "Ctrl + F24"},
+           Case{0x4060, "Ctrl + Num 0"},
+           Case{0x406A, "Ctrl + Num *"},
+           Case{0x406F, "Ctrl + Num /"},
+           Case{0x402E, "Ctrl + Delete"},
+           Case{0x4021, "Ctrl + Page Up"},
+           Case{0x4028, "Ctrl + Down"},
+           Case{0x4020, "Ctrl + Space"},
+           Case{0x40BA, "Ctrl + ;"},
+           Case{0x40DC, "Ctrl + \\"},
+           Case{0x40DE, "Ctrl + '"},
+           Case{0x4091, "Ctrl + Scroll Lock"},
+           Case{0x40E5, "Ctrl + <E5>"},    // a key with no name: its code
+           Case{0x5ABC, "Ctrl + <1ABC>"},  // every key bit kept
+           Case{0x0000, ""},               // an empty field
+       }) {
+    EXPECT_EQ(ShortCutText(c.shortCut), c.text) << std::hex << c.shortCut;
+  }
+}
+
+TEST(KeyNames, EveryNamedKeyHasOneNonEmptyNameInAscendingCodeOrder) {
+  std::set<std::string_view> names;
+  int previous = 0;
+  for (const KeyName& key : KeyNames()) {
+    EXPECT_GT(key.vk, previous) << std::hex << key.vk;
+    EXPECT_FALSE(key.name.empty()) << std::hex << key.vk;
+    EXPECT_EQ(VirtualKeyText(key.vk), key.name);
+    previous = key.vk;
+    names.insert(key.name);
+  }
+  // A-Z, 0-9, F1-F24 and the pad's ten digits at least.
+  EXPECT_GE(names.size(), 26u + 10u + 24u + 10u);
 }
 
 TEST(FieldValueToShortCut, MapsModifierFlagsAndDropsTheExtendedMark) {

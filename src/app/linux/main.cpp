@@ -1,0 +1,107 @@
+// Vistrel on Linux: a screenshot on a global hotkey, on X11 with a Qt window.
+
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "app/app_texts.h"
+#include "app/linux/application.h"
+#include "app/linux/capture_folder.h"
+#include "app/linux/command_line.h"
+#include "app/linux/pictures_folder.h"
+#include "app/linux/program.h"
+#include "app/linux/quit_signals.h"
+#include "app/linux/session.h"
+#include "app/linux/x_event_pump.h"
+#include "capture/capture_screen.h"
+#include "platform/posix/file_system.h"
+#include "platform/posix/process_info.h"
+#include "platform/x11/display.h"
+#include "platform/x11/hotkey_platform.h"
+#include "platform/x11/screen_platform.h"
+
+namespace {
+
+using namespace vistrel;
+
+constexpr int kCannotStart = 1;
+constexpr int kWrongCommandLine = 2;
+
+std::string_view ProgramName(const char* argv0) {
+  const std::string_view path = argv0 ? argv0 : "vistrel";
+  const auto slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+int Run(const char* argv0, const linux_app::CommandLine& options) {
+  const std::string_view name = ProgramName(argv0);
+  const linux_app::SessionKind session =
+      linux_app::ClassifySession(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (session != linux_app::SessionKind::X11) {
+    std::cerr << name << ": " << linux_app::NoSessionMessage(session) << '\n';
+    return kCannotStart;
+  }
+
+  // The program's own connection: hotkeys and captures. Qt opens another for
+  // the window.
+  std::optional<x11::Display> display;
+  try {
+    display.emplace();
+  } catch (const std::exception& e) {
+    std::cerr << name << ": " << ErrorBoxText(e.what()) << '\n';
+    return kCannotStart;
+  }
+  if (linux_app::IsXwayland(*display)) std::cerr << name << ": " << linux_app::kXwaylandWarning << '\n';
+  // The window must be an X11 window whatever Qt would choose by itself.
+  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+  posix::PosixProcessInfo process;
+  posix::PosixFileSystem files;
+  const std::string folder = !options.captureFolder.empty()
+                                 ? options.captureFolder
+                                 : linux_app::PicturesFolder(linux_app::SystemEnvironment());
+  if (!linux_app::MakeFolder(folder))
+    std::cerr << name << ": warning: cannot create the capture folder " << folder << '\n';
+  linux_app::CaptureFolderProcess captureProcess(process, folder);
+
+  linux_app::TApplication Application(argv0, process.ExecutablePath());
+  linux_app::QuitSignals quitSignals;
+  QSocketNotifier quitNotifier(quitSignals.ReadFd(), QSocketNotifier::Read);
+  QObject::connect(&quitNotifier, &QSocketNotifier::activated, &quitNotifier, [&] {
+    if (quitSignals.Take()) Application.Terminate();
+  });
+
+  x11::X11HotKeyPlatform hotKeys(*display);
+  x11::X11ScreenPlatform screen(*display);
+  linux_app::XEventPump pump(*display, hotKeys);
+  ScreenCapturer capturer(screen, captureProcess, files, screen.DesktopWindow());
+  return linux_app::RunProgram(Application, hotKeys,
+                               [&capturer](CaptureView& view) { capturer.CaptureScreen(view); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const std::string_view name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  vistrel::linux_app::CommandLine options;
+  try {
+    options = vistrel::linux_app::ParseCommandLine(arguments);
+  } catch (const vistrel::linux_app::UsageError& e) {
+    std::cerr << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
+    return kWrongCommandLine;
+  }
+  if (options.help) {
+    std::cout << vistrel::linux_app::UsageText(name);
+    return 0;
+  }
+  try {
+    return Run(argc > 0 ? argv[0] : "vistrel", options);
+  } catch (const std::exception& e) {
+    // Before the window (or after it): no box to show it in.
+    std::cerr << name << ": " << vistrel::ErrorBoxText(e.what()) << '\n';
+    return kCannotStart;
+  }
+}

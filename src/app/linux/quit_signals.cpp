@@ -1,0 +1,58 @@
+#include "app/linux/quit_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "support/errors.h"
+
+namespace vistrel::linux_app {
+namespace {
+
+volatile sig_atomic_t signalPipe = -1;
+struct sigaction previousTerm {};
+struct sigaction previousInt {};
+
+void OnSignal(int number) {
+  const int savedErrno = errno;
+  const unsigned char byte = static_cast<unsigned char>(number);
+  // A full pipe already holds a wake-up; nothing is lost by dropping this one.
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe, &byte, 1);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+QuitSignals::QuitSignals() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw Error(std::string("Cannot make the signal pipe: ") + std::strerror(errno));
+  readEnd_ = posix::UniqueFd(fds[0]);
+  writeEnd_ = posix::UniqueFd(fds[1]);
+  signalPipe = writeEnd_.Get();
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, &previousTerm);
+  ::sigaction(SIGINT, &action, &previousInt);
+}
+
+QuitSignals::~QuitSignals() {
+  ::sigaction(SIGTERM, &previousTerm, nullptr);
+  ::sigaction(SIGINT, &previousInt, nullptr);
+  signalPipe = -1;
+}
+
+bool QuitSignals::Take() {
+  bool any = false;
+  unsigned char buffer[64];
+  while (::read(readEnd_.Get(), buffer, sizeof buffer) > 0) any = true;
+  return any;
+}
+
+}  // namespace vistrel::linux_app

@@ -1,0 +1,140 @@
+#include "platform/posix/file_system.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/posix/unique_fd.h"
+#include "support/errors.h"
+
+namespace vistrel::posix {
+
+namespace {
+
+// The file-creation mask, read without changing it: umask() can only be read
+// by setting it, which would briefly affect files other threads create.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  return 022;
+}
+
+struct TemporaryName {
+  std::string folder;  // "." for a bare file name
+  std::string pattern;  // ends in XXXXXX, for mkostemp
+};
+
+// A hidden name beside the final one, so a crash leaves a file the user can
+// tell belongs to that picture, in the same file system for the rename.
+TemporaryName TemporaryNameFor(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
+  if (base.size() > kLongestBase) base.resize(kLongestBase);
+  return {folder.empty() ? std::string(".") : folder, folder + "." + base + ".XXXXXX"};
+}
+
+class PosixOutputFile final : public platform::OutputFile {
+ public:
+  PosixOutputFile(std::string name, std::string temporaryPath, std::string folder, UniqueFd file)
+      : name_(std::move(name)),
+        temporaryPath_(std::move(temporaryPath)),
+        folder_(std::move(folder)),
+        file_(std::move(file)) {
+    buffer_.reserve(kBufferSize);
+  }
+
+  ~PosixOutputFile() override {
+    if (!committed_) {
+      file_.Reset();
+      ::unlink(temporaryPath_.c_str());
+    }
+  }
+
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    if (buffer_.size() + size > kBufferSize) Flush();
+    if (size >= kBufferSize) {
+      WriteThrough(data, size);
+    } else {
+      buffer_.insert(buffer_.end(), data, data + size);
+    }
+  }
+
+  void Commit() override {
+    Flush();
+    // The bytes must be on the disk before the name points at them, or a
+    // crash just after the rename can leave an empty picture under the name.
+    if (::fsync(file_.Get()) != 0) throw StreamWriteError();
+    if (!file_.Close()) throw StreamWriteError();
+    if (::rename(temporaryPath_.c_str(), name_.c_str()) != 0) throw FileCreateError(name_);
+    committed_ = true;
+    SyncFolder();
+  }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+  void Flush() {
+    if (buffer_.empty()) return;
+    WriteThrough(buffer_.data(), buffer_.size());
+    buffer_.clear();
+  }
+
+  void WriteThrough(const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+      const ssize_t written = ::write(file_.Get(), data, size);
+      if (written < 0 && errno == EINTR) continue;
+      // A full disk, a file-size limit, an I/O error: the write falls short.
+      if (written <= 0) throw StreamWriteError();
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+  }
+
+  // Makes the rename itself durable; the picture is complete either way, so
+  // a failure here is not the user's concern.
+  void SyncFolder() {
+    const UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder) ::fsync(folder.Get());
+  }
+
+  std::string name_;
+  std::string temporaryPath_;
+  std::string folder_;
+  UniqueFd file_;
+  std::vector<std::uint8_t> buffer_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::OutputFile> PosixFileSystem::CreateReplacing(const std::string& name) {
+  TemporaryName temporary = TemporaryNameFor(name);
+  // mkostemp opens with O_CREAT | O_EXCL: a name already taken, a symbolic
+  // link planted there included, is never opened.
+  UniqueFd file(::mkostemp(temporary.pattern.data(), O_CLOEXEC));
+  if (!file) throw FileCreateError(name);
+  // mkostemp makes the file private (0600); the picture gets the mode any new
+  // file of the user gets.
+  if (::fchmod(file.Get(), 0666 & ~CurrentUmask()) != 0) {
+    file.Reset();
+    ::unlink(temporary.pattern.c_str());
+    throw FileCreateError(name);
+  }
+  return std::make_unique<PosixOutputFile>(name, temporary.pattern, temporary.folder,
+                                           std::move(file));
+}
+
+}  // namespace vistrel::posix

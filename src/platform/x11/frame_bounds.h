@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "support/rect.h"
+
+namespace vistrel::x11 {
+
+// _GTK_FRAME_EXTENTS: the shadow a client-side-decorated window draws around
+// its visible frame, in the property's order.
+struct FrameExtents {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  std::int32_t top = 0;
+  std::int32_t bottom = 0;
+};
+
+// The outer frame the user sees of a top-level window. client: the client
+// window's rectangle on the screen, its X border included; frame: that of the
+// root's child holding it (the window manager's frame, or the client itself
+// when nothing reparented it). A client that draws its own decorations says
+// how much of its rectangle is shadow: the frame is then the client less that
+// shadow. Extents that would leave nothing are ignored as bogus.
+Rect OuterFrameBounds(const Rect& client, const Rect& frame,
+                      const std::optional<FrameExtents>& clientSideShadow);
+
+}  // namespace vistrel::x11

@@ -1,0 +1,175 @@
+#include "platform/x11/hotkey_platform.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include "platform/x11/error_trap.h"
+#include "platform/x11/grab_modifiers.h"
+#include "platform/x11/virtual_key_table.h"
+
+namespace vistrel::x11 {
+namespace {
+
+// The modifier bit the keyboard map puts a lock key on; 0 when it is on none.
+unsigned ModifierOfKey(::Display* display, const XModifierKeymap& map, KeySym keySym) {
+  const KeyCode keycode = XKeysymToKeycode(display, keySym);
+  if (keycode == 0) return 0;
+  for (int modifier = 0; modifier < 8; ++modifier)
+    for (int i = 0; i < map.max_keypermod; ++i)
+      if (map.modifiermap[modifier * map.max_keypermod + i] == keycode) return 1u << modifier;
+  return 0;
+}
+
+}  // namespace
+
+class X11HotKeyPlatform::Window final : public platform::MessageWindow {
+ public:
+  Window(X11HotKeyPlatform& owner, platform::WindowHandle handle)
+      : owner_(owner), handle_(handle) {}
+  ~Window() override { owner_.DestroyWindow(handle_); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  platform::WindowHandle Handle() const override { return handle_; }
+
+ private:
+  X11HotKeyPlatform& owner_;
+  platform::WindowHandle handle_;
+};
+
+X11HotKeyPlatform::X11HotKeyPlatform(Display& display)
+    : display_(display), reader_(display.Get(), display.Root()) {
+  lockMasks_[0] = LockMask;
+  if (XModifierKeymap* map = XGetModifierMapping(display_.Get())) {
+    lockMasks_[1] = ModifierOfKey(display_.Get(), *map, XK_Num_Lock);
+    lockMasks_[2] = ModifierOfKey(display_.Get(), *map, XK_Scroll_Lock);
+    XFreeModifiermap(map);
+  }
+  lockUnion_ = CombinedMask(lockMasks_);
+}
+
+X11HotKeyPlatform::~X11HotKeyPlatform() {
+  for (const Registration& registration : registrations_) Ungrab(registration);
+}
+
+std::unique_ptr<platform::MessageWindow> X11HotKeyPlatform::CreateMessageWindow(
+    platform::MessageHandler handler) {
+  const platform::WindowHandle handle = nextWindow_++;
+  windows_.emplace(handle, std::move(handler));
+  return std::make_unique<Window>(*this, handle);
+}
+
+std::intptr_t X11HotKeyPlatform::DefaultWindowProc(platform::WindowHandle,
+                                                   const platform::WindowMessage&) {
+  return 0;
+}
+
+bool X11HotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32_t id,
+                                       std::uint32_t modifiers, std::uint32_t key) {
+  if (!windows_.contains(window)) return false;
+  const KeySym keySym = KeySymForVirtualKey(key);
+  if (keySym == NoSymbol) return false;
+  const KeyCode keycode = XKeysymToKeycode(display_.Get(), keySym);
+  if (keycode == 0) return false;
+  const unsigned mask = ModifierMaskOf(modifiers);
+  for (const Registration& r : registrations_)
+    if ((r.window == window && r.id == id) || (r.keycode == keycode && r.mask == mask))
+      return false;
+
+  Registration registration{window, id, modifiers, key, keycode, mask};
+  bool refused = false;
+  Grab(keycode, GrabMasks(mask), refused);
+  if (refused) {
+    // Some mixes may have been granted before another client's grab refused
+    // one: the combination is ours under every mix or under none.
+    Ungrab(registration);
+    return false;
+  }
+  registrations_.push_back(registration);
+  return true;
+}
+
+void X11HotKeyPlatform::UnregisterHotKey(platform::WindowHandle window, std::int32_t id) {
+  const auto it = std::find_if(registrations_.begin(), registrations_.end(),
+                               [&](const Registration& r) { return r.window == window && r.id == id; });
+  if (it == registrations_.end()) return;
+  Ungrab(*it);
+  registrations_.erase(it);
+}
+
+void X11HotKeyPlatform::DispatchPendingEvents() {
+  ::Display* display = display_.Get();
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    const std::optional<KeyEvent> key = reader_.Read(event);
+    if (!key) continue;
+    if (!key->press) {
+      filter_.Release(key->source, key->keycode, key->time);
+      continue;
+    }
+    const Registration* registration = Find(key->keycode, key->modifiers);
+    if (!filter_.Press(key->source, key->keycode, key->time, registration != nullptr)) continue;
+    Deliver(*registration);
+  }
+}
+
+bool X11HotKeyPlatform::HasQueuedEvents() const {
+  return XEventsQueued(display_.Get(), QueuedAlready) > 0;
+}
+
+void X11HotKeyPlatform::Grab(KeyCode keycode, const std::vector<unsigned>& masks, bool& refused) {
+  ErrorTrap trap(display_.Get());
+  for (const unsigned mask : masks)
+    XGrabKey(display_.Get(), keycode, mask, display_.Root(), False, GrabModeAsync, GrabModeAsync);
+  // Another client's grab of the same key and modifiers comes back as BadAccess.
+  refused = !trap.Sync();
+}
+
+void X11HotKeyPlatform::Ungrab(const Registration& registration) {
+  // Ungrabbing a mix that another client holds leaves that client's grab alone.
+  ErrorTrap trap(display_.Get());
+  for (const unsigned mask : GrabMasks(registration.mask))
+    XUngrabKey(display_.Get(), registration.keycode, mask, display_.Root());
+  trap.Sync();
+}
+
+std::vector<unsigned> X11HotKeyPlatform::GrabMasks(unsigned mask) const {
+  return LockModifierVariants(mask, lockMasks_);
+}
+
+const X11HotKeyPlatform::Registration* X11HotKeyPlatform::Find(unsigned keycode,
+                                                               unsigned modifiers) const {
+  // Like the grab, the match is exact but for the lock keys; mouse-button bits
+  // of a core event's state are no modifiers.
+  const unsigned held = modifiers & ~lockUnion_ & 0xFF;
+  for (const Registration& r : registrations_)
+    if (r.keycode == keycode && r.mask == held) return &r;
+  return nullptr;
+}
+
+void X11HotKeyPlatform::Deliver(const Registration& registration) {
+  const auto window = windows_.find(registration.window);
+  if (window == windows_.end()) return;
+  // The handler may unregister this hotkey or destroy its own window: it
+  // runs from copies.
+  const platform::MessageHandler handler = window->second;
+  platform::WindowMessage message{
+      platform::kWmHotKey, static_cast<std::uintptr_t>(static_cast<std::uint32_t>(registration.id)),
+      static_cast<std::intptr_t>((registration.key << 16) | registration.modifiers), 0};
+  handler(message);
+}
+
+void X11HotKeyPlatform::DestroyWindow(platform::WindowHandle window) {
+  windows_.erase(window);
+  for (auto it = registrations_.begin(); it != registrations_.end();) {
+    if (it->window != window) {
+      ++it;
+      continue;
+    }
+    Ungrab(*it);
+    it = registrations_.erase(it);
+  }
+}
+
+}  // namespace vistrel::x11

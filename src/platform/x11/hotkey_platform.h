@@ -1,0 +1,92 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/hotkey_platform.h"
+#include "platform/x11/display.h"
+#include "platform/x11/key_events.h"
+#include "platform/x11/press_filter.h"
+
+namespace vistrel::x11 {
+
+// System-wide hotkeys on X: a passive key grab on the root window for each
+// combination (under every mix of Caps Lock, Num Lock and Scroll Lock), and
+// the XInput 2 raw key events for the presses the grab never sees because
+// another client (an open menu) holds the keyboard. Each press reaches the
+// message window's handler once, as kWmHotKey with the identifier in wParam.
+//
+// Presses are delivered only from DispatchPendingEvents, which the UI's event
+// loop calls on the main thread whenever the connection's socket is readable.
+// The platform must outlive its message windows.
+class X11HotKeyPlatform final : public platform::HotKeyPlatform {
+ public:
+  explicit X11HotKeyPlatform(Display& display);
+  // Releases every grab still held.
+  ~X11HotKeyPlatform() override;
+  X11HotKeyPlatform(const X11HotKeyPlatform&) = delete;
+  X11HotKeyPlatform& operator=(const X11HotKeyPlatform&) = delete;
+
+  // X needs no window to receive hotkeys: the handle names a handler. Its
+  // destruction releases the hotkeys registered for it.
+  std::unique_ptr<platform::MessageWindow> CreateMessageWindow(
+      platform::MessageHandler handler) override;
+  // Nothing is done by default with a message; gives 0.
+  std::intptr_t DefaultWindowProc(platform::WindowHandle window,
+                                  const platform::WindowMessage& message) override;
+  // False when the window is not one of ours, the key has no X keysym or is
+  // not on the keyboard, the identifier or combination is already registered
+  // here, or another client holds the combination (under any lock mix; what
+  // was grabbed is released again).
+  bool RegisterHotKey(platform::WindowHandle window, std::int32_t id, std::uint32_t modifiers,
+                      std::uint32_t key) override;
+  void UnregisterHotKey(platform::WindowHandle window, std::int32_t id) override;
+
+  // Reads every event queued on the connection, reading the socket too, and
+  // hands each hotkey press to its window's handler, in order. Events that are
+  // no key events (the screen code's, say) are dropped. A handler's error
+  // leaves at once, with the press already counted; the events after it stay
+  // queued in Xlib, where the socket no longer shows them: call again while
+  // HasQueuedEvents().
+  void DispatchPendingEvents();
+  // True when Xlib holds events already read from the socket.
+  bool HasQueuedEvents() const;
+  // False when the server lacks XInput 2.2: presses then arrive only while no
+  // other client holds the keyboard.
+  bool ReadsRawKeyEvents() const { return reader_.ReadsRawEvents(); }
+
+ private:
+  class Window;
+
+  struct Registration {
+    platform::WindowHandle window = 0;
+    std::int32_t id = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t key = 0;
+    KeyCode keycode = 0;
+    unsigned mask = 0;  // the combination's X modifiers, without lock keys
+  };
+
+  void Grab(KeyCode keycode, const std::vector<unsigned>& masks, bool& refused);
+  void Ungrab(const Registration& registration);
+  std::vector<unsigned> GrabMasks(unsigned mask) const;
+  const Registration* Find(unsigned keycode, unsigned modifiers) const;
+  void Deliver(const Registration& registration);
+  void DestroyWindow(platform::WindowHandle window);
+
+  Display& display_;
+  KeyEventReader reader_;
+  PressFilter filter_;
+  std::array<unsigned, 3> lockMasks_{};  // Caps Lock, Num Lock, Scroll Lock
+  unsigned lockUnion_ = 0;
+  std::map<platform::WindowHandle, platform::MessageHandler> windows_;
+  platform::WindowHandle nextWindow_ = 1;
+  std::vector<Registration> registrations_;
+};
+
+}  // namespace vistrel::x11

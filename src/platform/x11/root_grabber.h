@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/x11/xlib.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "graphics/pixel_format.h"
+#include "platform/x11/image_conversion.h"
+#include "platform/x11/shm_image.h"
+
+namespace vistrel::x11 {
+
+// Reads the root window's pixels: through shared memory when the server is on
+// this machine and has MIT-SHM (the segment kept from one grab to the next
+// while the size stays), else with XGetImage, with a warning once.
+class RootGrabber {
+ public:
+  explicit RootGrabber(::Display* display);
+  ~RootGrabber();
+  RootGrabber(const RootGrabber&) = delete;
+  RootGrabber& operator=(const RootGrabber&) = delete;
+
+  // The screen's visual as the conversion sees it (masks zero when indexed).
+  ImageLayout VisualLayout() const;
+  // The default colormap's colours, for indexed visuals; empty otherwise.
+  std::vector<PaletteEntry> Colormap() const;
+
+  // The top-left width x height pixels of the root, valid until the next
+  // Grab; nullopt when the server refused.
+  std::optional<ImageView> Grab(int width, int height);
+
+  bool UsesSharedMemory() const { return useShm_; }
+
+ private:
+  struct ImageDestroyer {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+  };
+
+  std::optional<ImageView> ViewOf(const XImage* image, int width, int height) const;
+
+  ::Display* display_;
+  ::Window root_;
+  Visual* visual_;
+  int depth_;
+  bool useShm_ = false;
+  std::unique_ptr<ShmImage> shm_;
+  std::unique_ptr<XImage, ImageDestroyer> plain_;
+};
+
+// Whether the display connection goes to a server on this machine over a
+// local socket (":0", "unix:0"), the only case shared memory can work.
+bool IsLocalDisplayName(const char* name);
+
+}  // namespace vistrel::x11

@@ -1,0 +1,175 @@
+#include "platform/x11/screen_platform.h"
+
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "capture/window_table.h"
+#include "platform/x11/error_trap.h"
+#include "platform/x11/image_conversion.h"
+#include "platform/x11/menu_rule.h"
+
+namespace vistrel::x11 {
+
+namespace {
+
+::Window ToWindow(platform::WindowHandle window) { return static_cast<::Window>(window); }
+
+struct XFreeDeleter {
+  void operator()(void* data) const {
+    if (data) XFree(data);
+  }
+};
+
+bool QueryXFixes(::Display* display) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  // Cursor images arrived with version 2 of the extension.
+  if (XFixesQueryExtension(display, &eventBase, &errorBase) &&
+      XFixesQueryVersion(display, &major, &minor) && major >= 2)
+    return true;
+  std::fprintf(stderr, "vistrel: the X server has no XFixes 2; captures show no cursor\n");
+  return false;
+}
+
+}  // namespace
+
+X11ScreenPlatform::X11ScreenPlatform(Display& display)
+    : display_(display.Get()),
+      root_(display.Root()),
+      atoms_(display_),
+      grabber_(display_),
+      hasXFixes_(QueryXFixes(display_)) {}
+
+X11ScreenPlatform::~X11ScreenPlatform() = default;
+
+platform::WindowHandle X11ScreenPlatform::DesktopWindow() { return root_; }
+
+Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
+  if (window == 0) return {};
+  const ::Window client = ToWindow(window);
+  const std::optional<Rect> clientRect = WindowRectOnScreen(display_, client);
+  if (!clientRect) return {};
+  if (client == root_) return *clientRect;
+  const ::Window topLevel = TopLevelOf(display_, client);
+  if (topLevel == 0) return {};
+  const std::optional<Rect> frameRect =
+      topLevel == client ? clientRect : WindowRectOnScreen(display_, topLevel);
+  if (!frameRect) return {};
+  return OuterFrameBounds(*clientRect, *frameRect, ReadGtkFrameExtents(display_, atoms_, client));
+}
+
+void X11ScreenPlatform::HoldScreen() {
+  XGrabServer(display_);
+  XFlush(display_);
+}
+
+void X11ScreenPlatform::ReleaseScreen() {
+  XUngrabServer(display_);
+  XFlush(display_);
+}
+
+Bitmap X11ScreenPlatform::NewScreenBitmap() {
+  return Bitmap(CaptureFormat(grabber_.VisualLayout(), grabber_.Colormap()));
+}
+
+bool X11ScreenPlatform::CopyDesktop(platform::WindowHandle desktop, Bitmap& target) {
+  if (ToWindow(desktop) != root_ || !target.HasPicture()) return false;
+  const std::optional<ImageView> image = grabber_.Grab(target.Width(), target.Height());
+  if (!image) return false;
+  ConvertImage(*image, target);
+  return true;
+}
+
+platform::CursorState X11ScreenPlatform::CurrentCursor() {
+  cursor_.reset();
+  if (!hasXFixes_) return {};
+  ErrorTrap trap(display_);
+  const std::unique_ptr<XFixesCursorImage, XFreeDeleter> image(XFixesGetCursorImage(display_));
+  if (!image || trap.FirstErrorCode() != 0) return {};
+  CursorImage picture;
+  picture.width = image->width;
+  picture.height = image->height;
+  picture.hotX = image->xhot;
+  picture.hotY = image->yhot;
+  const std::size_t count = std::size_t(image->width) * std::size_t(image->height);
+  picture.pixels.resize(count);
+  // Xlib widens each 32-bit pixel to an unsigned long (64 bits here).
+  for (std::size_t i = 0; i < count; ++i)
+    picture.pixels[i] = static_cast<std::uint32_t>(image->pixels[i] & 0xFFFFFFFFu);
+  cursor_ = std::move(picture);
+  if (++cursorSerial_ == 0) ++cursorSerial_;
+  return {cursorSerial_, image->x, image->y};
+}
+
+void X11ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x,
+                                      std::int32_t& y) {
+  x = 0;
+  y = 0;
+  if (cursor == 0 || cursor != cursorSerial_ || !cursor_) return;
+  x = cursor_->hotX;
+  y = cursor_->hotY;
+}
+
+void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
+                                   platform::CursorHandle cursor) {
+  if (cursor == 0 || cursor != cursorSerial_ || !cursor_) return;
+  BlendCursor(target, x, y, *cursor_);
+}
+
+platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
+  topLevels_.clear();
+  nextIndex_ = 0;
+  ::Window root = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  {
+    ErrorTrap trap(display_);
+    const Status ok = XQueryTree(display_, root_, &root, &parent, &children, &count);
+    const std::unique_ptr<::Window, XFreeDeleter> owned(children);
+    if (!ok || !children) return 0;
+    // XQueryTree lists bottom to top; the capture walks from the top.
+    topLevels_.assign(std::make_reverse_iterator(children + count),
+                      std::make_reverse_iterator(children));
+  }
+  if (topLevels_.empty()) return 0;
+  nextIndex_ = 1;
+  return topLevels_.front();
+}
+
+platform::WindowHandle X11ScreenPlatform::NextWindow(platform::WindowHandle window) {
+  // The capture asks in order; any other window is looked up in the list.
+  std::size_t at = nextIndex_;
+  if (at == 0 || at > topLevels_.size() || topLevels_[at - 1] != ToWindow(window)) {
+    const auto found = std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window));
+    if (found == topLevels_.end()) return 0;
+    at = std::size_t(found - topLevels_.begin()) + 1;
+  }
+  if (at >= topLevels_.size()) {
+    nextIndex_ = topLevels_.size() + 1;
+    return 0;
+  }
+  nextIndex_ = at + 1;
+  return topLevels_[at];
+}
+
+std::string X11ScreenPlatform::ClassName(platform::WindowHandle window) {
+  if (window == 0) return {};
+  const std::optional<WindowTraits> traits = ReadWindowTraits(display_, atoms_, ToWindow(window));
+  return traits && IsMenuWindow(*traits) ? kMenuWindowClass : std::string();
+}
+
+platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
+  // A window manager names the active client; it stays the same while one of
+  // its menus is open.
+  if (const auto active = ReadWindowProperty(display_, root_, atoms_.activeWindow);
+      active && *active != None)
+    return *active;
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == root_) return 0;
+  return TopLevelOf(display_, focus);
+}
+
+}  // namespace vistrel::x11

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/x11/xlib.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/screen_platform.h"
+#include "platform/x11/cursor_blend.h"
+#include "platform/x11/display.h"
+#include "platform/x11/root_grabber.h"
+#include "platform/x11/window_info.h"
+
+namespace vistrel::x11 {
+
+// The screen and its windows on an X server, through the program's own
+// connection. Windows are X window ids. The top-level windows are the root's
+// children; those the menu rule accepts are named with the menu class the
+// capture looks for, every other one has an empty class name. The foreground
+// window is the active client (or the focused top-level with no window
+// manager), its bounds the frame the user sees.
+class X11ScreenPlatform final : public platform::ScreenPlatform {
+ public:
+  explicit X11ScreenPlatform(Display& display);
+  ~X11ScreenPlatform() override;
+
+  platform::WindowHandle DesktopWindow() override;
+  Rect WindowBounds(platform::WindowHandle window) override;
+  // The server is grabbed: other clients' requests wait (none fail) until
+  // ReleaseScreen.
+  void HoldScreen() override;
+  void ReleaseScreen() override;
+  Bitmap NewScreenBitmap() override;
+  bool CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
+  // The cursor handle is the number of the cursor picture fetched with this
+  // call; the picture is kept for CursorHotSpot and DrawCursor. 0 (nothing
+  // drawn) without XFixes.
+  platform::CursorState CurrentCursor() override;
+  void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
+  void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
+                  platform::CursorHandle cursor) override;
+  platform::WindowHandle FirstWindow(platform::WindowHandle from) override;
+  platform::WindowHandle NextWindow(platform::WindowHandle window) override;
+  std::string ClassName(platform::WindowHandle window) override;
+  platform::WindowHandle ForegroundWindow() override;
+
+ private:
+  ::Display* display_;
+  ::Window root_;
+  WindowAtoms atoms_;
+  RootGrabber grabber_;
+  bool hasXFixes_ = false;
+  platform::CursorHandle cursorSerial_ = 0;
+  std::optional<CursorImage> cursor_;
+  // The root's children, topmost first, as listed by the last FirstWindow.
+  std::vector<::Window> topLevels_;
+  std::size_t nextIndex_ = 0;
+};
+
+}  // namespace vistrel::x11

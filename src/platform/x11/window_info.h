@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/x11/xlib.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/frame_bounds.h"
+#include "platform/x11/menu_rule.h"
+#include "support/rect.h"
+
+namespace vistrel::x11 {
+
+// The atoms the screen side reads, interned once in one round trip.
+struct WindowAtoms {
+  explicit WindowAtoms(::Display* display);
+
+  Atom activeWindow;     // _NET_ACTIVE_WINDOW
+  Atom windowType;       // _NET_WM_WINDOW_TYPE
+  Atom gtkFrameExtents;  // _GTK_FRAME_EXTENTS
+  // The window types the menu rule tells apart; every other one is kOther.
+  std::vector<std::pair<Atom, WindowType>> knownTypes;
+
+  WindowType TypeOf(Atom atom) const;
+};
+
+// Reads of other clients' windows. Each runs under an error trap: the window
+// may be destroyed at any moment, and then the read gives nothing.
+
+// What the menu rule needs of a window; nullopt when it is gone.
+std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
+                                             ::Window window);
+
+// The window's rectangle on the screen with its X border; nullopt when gone.
+std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
+
+// The root's child that holds window (window itself when it is one): the
+// window manager's frame of a client. 0 when gone, or for the root.
+::Window TopLevelOf(::Display* display, ::Window window);
+
+std::optional<FrameExtents> ReadGtkFrameExtents(::Display* display, const WindowAtoms& atoms,
+                                                ::Window window);
+
+// A single WINDOW value of a property on window: nullopt when the property is
+// not there.
+std::optional<::Window> ReadWindowProperty(::Display* display, ::Window window, Atom property);
+
+}  // namespace vistrel::x11

@@ -1,0 +1,62 @@
+#include "ui/hotkey_binding.h"
+
+#include <string>
+#include <utility>
+
+#include "support/errors.h"
+#include "support/messages.h"
+
+namespace vistrel::ui {
+
+namespace {
+
+std::string RefusalText(TShortCut shortCut) {
+  return FormatMessage(messages::kCannotRegisterHotKey, ShortCutText(shortCut));
+}
+
+}  // namespace
+
+CaptureHotKey::CaptureHotKey(TCoolKeys& coolKeys, HotKeyField& field, THotKeyEvent capture)
+    : coolKeys_(coolKeys), field_(field), capture_(std::move(capture)) {}
+
+bool CaptureHotKey::TryAdd(TShortCut shortCut) {
+  const KeyAndShift converted = ShortCutToKey(shortCut);
+  if (coolKeys_.Add(converted.shift, converted.key, capture_) < 0) return false;
+  active_ = shortCut;
+  return true;
+}
+
+void CaptureHotKey::Register() {
+  const TShortCut wanted = field_.HotKey();
+  if (wanted == 0 || TryAdd(wanted)) return;
+  field_.SetHotKey(active_);
+  throw Error(RefusalText(wanted));
+}
+
+void CaptureHotKey::Change() {
+  const TShortCut previous = std::exchange(active_, 0);
+  // The old entry goes before the new one is tried, so choosing the active
+  // combination again succeeds.
+  coolKeys_.Delete(0);
+  const TShortCut wanted = field_.HotKey();
+  if (wanted == 0) return;
+
+  std::string refusal;
+  try {
+    if (TryAdd(wanted)) return;
+    refusal = RefusalText(wanted);
+    // That combination was ours a moment ago; only a program that took it in
+    // between can refuse it now.
+    if (previous != 0 && !TryAdd(previous)) {
+      // Each line ends like a box of its own; the box adds the last ".".
+      refusal += ".\n" + RefusalText(previous);
+    }
+  } catch (...) {
+    field_.SetHotKey(active_);
+    throw;
+  }
+  field_.SetHotKey(active_);
+  throw Error(refusal);
+}
+
+}  // namespace vistrel::ui

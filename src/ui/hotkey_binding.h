@@ -1,0 +1,47 @@
+#pragma once
+
+#include "hotkeys/cool_keys.h"
+#include "ui/shortcut.h"
+
+namespace vistrel::ui {
+
+// The hotkey entry field as the handlers see it.
+class HotKeyField {
+ public:
+  virtual ~HotKeyField() = default;
+  virtual TShortCut HotKey() const = 0;  // the field's combination, 0 when empty
+  virtual void SetHotKey(TShortCut shortCut) = 0;
+};
+
+// The capture hotkey behind the field: the window's creation calls Register,
+// its change button calls Change. The registry holds at most this one entry.
+//
+// A combination the system refuses (another program holds it) raises an
+// Error naming it, for the application's error box; the field then shows the
+// combination that is active, or nothing when none is, so it never shows a
+// hotkey that does not work. An empty field asks for no hotkey and is no
+// refusal.
+class CaptureHotKey {
+ public:
+  CaptureHotKey(TCoolKeys& coolKeys, HotKeyField& field, THotKeyEvent capture);
+
+  // Registers the field's combination; called once, on an empty registry.
+  void Register();
+  // Deletes the registry's first entry and adds the field's combination. When
+  // that is refused, the combination that was active before is added back;
+  // if even that is refused, the error names both.
+  void Change();
+
+  // The combination registered now, 0 when none is.
+  TShortCut Active() const { return active_; }
+
+ private:
+  bool TryAdd(TShortCut shortCut);
+
+  TCoolKeys& coolKeys_;
+  HotKeyField& field_;
+  THotKeyEvent capture_;
+  TShortCut active_ = 0;
+};
+
+}  // namespace vistrel::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "ui/hotkey_binding.h"
+#include "ui/shortcut.h"
+
+namespace vistrel::ui {
+
+// HotKey1: a hot-key entry field that behaves like the Windows control. It
+// shows the combination being typed ("Ctrl + " while only Ctrl is held,
+// "Ctrl + F1" once a key completes it) and keeps showing the last complete
+// one, applies the form's rule for invalid modifier sets (Ctrl is added to a
+// bare key or to Shift alone), and is cleared by Backspace or Delete. Tab
+// still moves the focus; Enter, Escape and Space are not taken as keys.
+class THotKey final : public QLineEdit, public HotKeyField {
+ public:
+  THotKey(QWidget* parent, THKInvalidKeys invalidKeys, THKModifiers modifiers);
+
+  TShortCut HotKey() const override;
+  void SetHotKey(TShortCut shortCut) override;
+
+  // The control's own value, extended-key mark aside.
+  HotKeyFieldValue FieldValue() const { return value_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void Show();
+
+  THKInvalidKeys invalidKeys_;
+  THKModifiers modifiers_;
+  HotKeyFieldValue value_ = 0;
+};
+
+}  // namespace vistrel::ui

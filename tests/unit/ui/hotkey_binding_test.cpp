@@ -1,0 +1,146 @@
+#include "ui/hotkey_binding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fakes/fake_hotkey_platform.h"
+#include "support/errors.h"
+
+namespace vistrel::ui {
+namespace {
+
+using platform::kModControl;
+using platform::kModShift;
+
+constexpr std::uint32_t kF1 = 0x70;
+constexpr std::uint32_t kF2 = 0x71;
+constexpr std::uint32_t kF5 = 0x74;
+constexpr std::uint32_t kF8 = 0x77;
+constexpr TShortCut kCtrlF1 = scCtrl | kF1;
+constexpr TShortCut kCtrlShiftF5 = scCtrl | scShift | kF5;
+constexpr TShortCut kCtrlF8 = scCtrl | kF8;
+
+// The field holds what was last typed or set, like the control.
+class FakeField final : public HotKeyField {
+ public:
+  explicit FakeField(TShortCut value) : value(value) {}
+  TShortCut HotKey() const override { return value; }
+  void SetHotKey(TShortCut shortCut) override { value = shortCut; }
+  TShortCut value;
+};
+
+class CaptureHotKeyTest : public ::testing::Test {
+ protected:
+  void SetUp() override { HotKeyIdCounter = kFirstHotKeyId; }
+
+  // The error's message, or "" when the call raised none.
+  template <typename Call>
+  std::string Raised(Call call) {
+    try {
+      call();
+    } catch (const Error& e) {
+      return e.what();
+    }
+    return {};
+  }
+
+  // Presses the combination as a user would; true when a capture ran.
+  bool Captures(std::uint32_t modifiers, std::uint32_t key) {
+    const int before = captures;
+    system.Press(modifiers, key);
+    return captures == before + 1;
+  }
+
+  testing::FakeHotKeyPlatform system;
+  TCoolKeys coolKeys{system};
+  FakeField field{kCtrlF1};
+  int captures = 0;
+  CaptureHotKey hotKey{coolKeys, field, [this] { ++captures; }};
+};
+
+TEST_F(CaptureHotKeyTest, StartUpRegistersTheFieldsCombinationForTheCapture) {
+  EXPECT_EQ(Raised([&] { hotKey.Register(); }), "");
+  EXPECT_EQ(coolKeys.Count(), 1);
+  EXPECT_TRUE(Captures(kModControl, kF1));
+  EXPECT_EQ(hotKey.Active(), kCtrlF1);
+  EXPECT_EQ(field.value, kCtrlF1);
+}
+
+TEST_F(CaptureHotKeyTest, StartUpRefusalNamesTheCombinationAndTheFieldShowsNoneActive) {
+  system.HoldElsewhere(kModControl, kF1);
+  EXPECT_EQ(Raised([&] { hotKey.Register(); }), "ホットキー Ctrl + F1 を登録できません");
+  EXPECT_EQ(coolKeys.Count(), 0);
+  EXPECT_EQ(hotKey.Active(), 0);
+  EXPECT_EQ(field.value, 0);
+}
+
+TEST_F(CaptureHotKeyTest, ChangeMovesTheHotKeyToTheFieldsCombination) {
+  hotKey.Register();
+  field.value = kCtrlF8;
+  EXPECT_EQ(Raised([&] { hotKey.Change(); }), "");
+  EXPECT_EQ(coolKeys.Count(), 1);
+  EXPECT_TRUE(Captures(kModControl, kF8));
+  EXPECT_FALSE(Captures(kModControl, kF1));
+  EXPECT_EQ(field.value, kCtrlF8);
+}
+
+TEST_F(CaptureHotKeyTest, RefusedChangeKeepsThePreviousHotKeyWorkingAndTheFieldShowsIt) {
+  hotKey.Register();
+  system.HoldElsewhere(kModControl | kModShift, kF5);
+  field.value = kCtrlShiftF5;
+  EXPECT_EQ(Raised([&] { hotKey.Change(); }), "ホットキー Ctrl + Shift + F5 を登録できません");
+  EXPECT_EQ(coolKeys.Count(), 1);
+  EXPECT_TRUE(Captures(kModControl, kF1));
+  EXPECT_EQ(hotKey.Active(), kCtrlF1);
+  EXPECT_EQ(field.value, kCtrlF1);
+  // The old entry was deleted and its combination added anew, as ever.
+  EXPECT_EQ(coolKeys.Entry(0).Id(), kFirstHotKeyId + 2);
+}
+
+TEST_F(CaptureHotKeyTest, WhenThePreviousIsRefusedTooTheErrorNamesBothAndTheFieldIsEmpty) {
+  hotKey.Register();
+  system.refuseAll = true;  // something now takes every combination
+  field.value = kCtrlShiftF5;
+  EXPECT_EQ(Raised([&] { hotKey.Change(); }),
+            "ホットキー Ctrl + Shift + F5 を登録できません.\nホットキー Ctrl + F1 を登録できません");
+  EXPECT_EQ(coolKeys.Count(), 0);
+  EXPECT_EQ(hotKey.Active(), 0);
+  EXPECT_EQ(field.value, 0);
+}
+
+TEST_F(CaptureHotKeyTest, ChangingToTheActiveCombinationKeepsItWorking) {
+  hotKey.Register();
+  for (int click = 0; click < 2; ++click) {
+    EXPECT_EQ(Raised([&] { hotKey.Change(); }), "") << click;
+    EXPECT_EQ(coolKeys.Count(), 1) << click;
+    EXPECT_TRUE(Captures(kModControl, kF1)) << click;
+    EXPECT_EQ(field.value, kCtrlF1) << click;
+  }
+}
+
+TEST_F(CaptureHotKeyTest, AfterAStartUpRefusalAChangeNamesOnlyTheNewCombinationAndALaterOneWorks) {
+  system.HoldElsewhere(kModControl, kF1);
+  Raised([&] { hotKey.Register(); });
+  system.HoldElsewhere(kModControl, kF2);
+  field.value = scCtrl | kF2;
+  EXPECT_EQ(Raised([&] { hotKey.Change(); }), "ホットキー Ctrl + F2 を登録できません");
+  EXPECT_EQ(coolKeys.Count(), 0);
+  EXPECT_EQ(field.value, 0);
+
+  field.value = kCtrlF8;
+  EXPECT_EQ(Raised([&] { hotKey.Change(); }), "");
+  EXPECT_TRUE(Captures(kModControl, kF8));
+}
+
+TEST_F(CaptureHotKeyTest, AnEmptyFieldTurnsTheHotKeyOffWithoutAnError) {
+  hotKey.Register();
+  field.value = 0;
+  EXPECT_EQ(Raised([&] { hotKey.Change(); }), "");
+  EXPECT_EQ(coolKeys.Count(), 0);
+  EXPECT_FALSE(Captures(kModControl, kF1));
+  EXPECT_EQ(hotKey.Active(), 0);
+}
+
+}  // namespace
+}  // namespace vistrel::ui
