@@ -1,10 +1,8 @@
 #include "app/linux/application.h"
 
 #include <QMessageBox>
-#include <new>
 
 #include "app/app_texts.h"
-#include "support/messages.h"
 #include "ui/qt/guarded.h"
 
 namespace vistrel::linux_app {
@@ -27,18 +25,6 @@ class TApplication::GuardedApplication final : public QApplication {
  private:
   TApplication& owner_;
 };
-
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::bad_alloc&) {
-    return messages::kOutOfResources;
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
 
 TApplication::TApplication(const char* programName, const std::string& executablePath)
     : programName_(programName), title_(ApplicationTitle(executablePath)) {
@@ -88,7 +74,7 @@ void TApplication::DestroyComponents() { mainForm_.reset(); }
 
 void TApplication::HandleException(std::exception_ptr error) {
   if (!error) return;
-  pending_.push_back(MessageOf(error));
+  pending_.push_back(ErrorMessage(error));
   if (showing_) return;  // the box that is up shows it next
   showing_ = true;
   while (!pending_.empty()) {

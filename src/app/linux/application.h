@@ -57,9 +57,4 @@ class TApplication final {
   bool terminated_ = false;
 };
 
-// The text an escaped error shows: its own message, the resource text for
-// running out of memory, and "Unknown error" for anything that is no
-// standard exception.
-std::string MessageOf(const std::exception_ptr& error);
-
 }  // namespace vistrel::linux_app

@@ -21,6 +21,7 @@
 #include "platform/x11/display.h"
 #include "platform/x11/hotkey_platform.h"
 #include "platform/x11/screen_platform.h"
+#include "ui/qt/qt_clipboard.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   x11::X11HotKeyPlatform hotKeys(*display);
   x11::X11ScreenPlatform screen(*display);
   linux_app::XEventPump pump(*display, hotKeys);
-  ScreenCapturer capturer(screen, captureProcess, files, screen.DesktopWindow());
+  ui::QtClipboard clipboard;
+  ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow());
   return linux_app::RunProgram(Application, hotKeys,
                                [&capturer](CaptureView& view) { capturer.CaptureScreen(view); });
 }

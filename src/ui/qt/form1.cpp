@@ -80,6 +80,7 @@ void TForm1::Load(TFormDescription form) {
   ScrollBox1 = static_cast<QScrollArea*>(widgets.at("ScrollBox1"));
   Image1 = static_cast<TImage*>(widgets.at("Image1"));
   HotKey1 = static_cast<THotKey*>(widgets.at("HotKey1"));
+  captureHotKey_.emplace(coolKeys_, *HotKey1, [this] { CaptureScreen(); });
 
   std::vector<QWidget*> chain;
   ChainTabOrder(form, self.name, widgets, chain);
@@ -164,17 +165,11 @@ void TForm1::AlignChildren() {
   for (std::size_t i = 0; i < placed_.size(); ++i) placed_[i].widget->setGeometry(ToQRect(bounds[i]));
 }
 
-void TForm1::FormCreate() {
-  const KeyAndShift converted = ShortCutToKey(HotKey1->HotKey());
-  coolKeys_.Add(converted.shift, converted.key, [this] { CaptureScreen(); });
-}
+// A refused combination raises an error naming it, which the application's
+// error box shows; the field is left showing the combination that works.
+void TForm1::FormCreate() { captureHotKey_->Register(); }
 
-void TForm1::Button1Click() {
-  // The old combination goes before the new one is tried, so choosing the
-  // same combination again succeeds.
-  coolKeys_.Delete(0);
-  FormCreate();
-}
+void TForm1::Button1Click() { captureHotKey_->Change(); }
 
 void TForm1::CaptureScreen() { capture_(*this); }
 

@@ -5,12 +5,14 @@
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "capture/capture_view.h"
 #include "hotkeys/cool_keys.h"
 #include "ui/form_description.h"
+#include "ui/hotkey_binding.h"
 #include "ui/qt/hotkey_edit.h"
 #include "ui/qt/picture_view.h"
 
@@ -67,6 +69,7 @@ class TForm1 final : public QWidget, public CaptureView {
   std::function<void(CaptureView&)> capture_;
   std::function<void()> onCreate_;
   std::function<void()> onClose_;
+  std::optional<CaptureHotKey> captureHotKey_;  // behind HotKey1
   std::vector<Placed> placed_;  // the controls whose parent is the form
 };
 

@@ -2,7 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -45,7 +47,7 @@ QString MatchFamily(const std::string& name, std::string_view sampleText) {
 QFont FormFont(const TFontDescription& font, std::string_view sampleText) {
   QFont result;
   const QString family = MatchFamily(std::string(font.name), sampleText);
-  if (!family.isEmpty()) result.setFamilies({family});
+  if (!family.isEmpty()) result.setFamilies(QStringList{family});
   // A negative height is the character height without internal leading,
   // which is what a pixel size means to Qt.
   const int height = font.height < 0 ? -font.height : font.height;

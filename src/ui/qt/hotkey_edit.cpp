@@ -90,8 +90,9 @@ void THotKey::focusInEvent(QFocusEvent* event) {
 }
 
 void THotKey::Show() {
-  const TShortCut shortCut = FieldValueToShortCut(value_);
-  setText(QString::fromStdString(ShortCutText(shortCut)));
+  // An empty field reads "None", as the Windows control's does.
+  const std::string text = value_ == 0 ? "None" : ShortCutText(FieldValueToShortCut(value_));
+  setText(QString::fromStdString(text));
   end(false);
 }
 
