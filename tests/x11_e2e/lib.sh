@@ -5,6 +5,7 @@
 # exit, failed or not.
 #
 # Needs: VISTREL_ROOT (the source tree) and VISTREL_BIN (the built program).
+# VISTREL_E2E_KEEP=1 keeps the work folder of a failed test.
 
 X11_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 PY=/usr/bin/python3
@@ -67,7 +68,12 @@ x11_cleanup() {
     wait "${X11_PIDS[i]}" 2>/dev/null || true
   done
   for i in "${X11_MOUNTS[@]}"; do umount "$i" 2>/dev/null || umount -l "$i" || true; done
-  [ -n "$X11_WORK" ] && rm -rf "$X11_WORK"
+  # VISTREL_E2E_KEEP=1 keeps a failed test's pictures for a look.
+  if [ "$status" -ne 0 ] && [ -n "${VISTREL_E2E_KEEP:-}" ]; then
+    echo "-- kept $X11_WORK" >&2
+  elif [ -n "$X11_WORK" ]; then
+    rm -rf "$X11_WORK"
+  fi
   exit "$status"
 }
 
