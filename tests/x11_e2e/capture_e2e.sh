@@ -35,7 +35,9 @@ x11_start_vistrel --dir "$folder"
 case $program in
   xterm)
     title=vistrel-e2e-xterm keyboard_held=no
-    x11_spawn xterm -T "$title" -geometry 60x15+100+100
+    # pointerMode 0: xterm would otherwise blank its pointer at the press's
+    # Ctrl, racing the capture's look at the cursor.
+    x11_spawn xterm -T "$title" -geometry 60x15+100+100 -xrm 'XTerm*pointerMode: 0'
     open_menu() {
       xdotool mousemove 300 250 keydown ctrl mousedown 1
       sleep 0.5
