@@ -22,12 +22,14 @@ bool IsLocalDisplayName(const char* name) {
   return host.empty() || host == "unix";
 }
 
-RootGrabber::RootGrabber(::Display* display)
+RootGrabber::RootGrabber(::Display* display, ScreenReading reading)
     : display_(display),
       root_(DefaultRootWindow(display)),
       visual_(DefaultVisual(display, DefaultScreen(display))),
       depth_(DefaultDepth(display, DefaultScreen(display))) {
-  if (!XShmQueryExtension(display_)) {
+  if (reading == ScreenReading::kPlainRequestsOnly) {
+    useShm_ = false;
+  } else if (!XShmQueryExtension(display_)) {
     std::fprintf(stderr, "vistrel: the X server has no MIT-SHM extension; "
                          "the screen is read with XGetImage, more slowly\n");
   } else if (!IsLocalDisplayName(DisplayString(display_))) {

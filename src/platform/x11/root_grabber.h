@@ -12,12 +12,17 @@
 
 namespace vistrel::x11 {
 
+enum class ScreenReading {
+  kSharedMemoryWhenLocal,  // MIT-SHM when the server has it and is on this machine
+  kPlainRequestsOnly,      // XGetImage always (what a remote display gets)
+};
+
 // Reads the root window's pixels: through shared memory when the server is on
 // this machine and has MIT-SHM (the segment kept from one grab to the next
 // while the size stays), else with XGetImage, with a warning once.
 class RootGrabber {
  public:
-  explicit RootGrabber(::Display* display);
+  RootGrabber(::Display* display, ScreenReading reading);
   ~RootGrabber();
   RootGrabber(const RootGrabber&) = delete;
   RootGrabber& operator=(const RootGrabber&) = delete;

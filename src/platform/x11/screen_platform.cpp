@@ -34,11 +34,11 @@ bool QueryXFixes(::Display* display) {
 
 }  // namespace
 
-X11ScreenPlatform::X11ScreenPlatform(Display& display)
+X11ScreenPlatform::X11ScreenPlatform(Display& display, ScreenReading reading)
     : display_(display.Get()),
       root_(display.Root()),
       atoms_(display_),
-      grabber_(display_),
+      grabber_(display_, reading),
       hasXFixes_(QueryXFixes(display_)) {}
 
 X11ScreenPlatform::~X11ScreenPlatform() = default;

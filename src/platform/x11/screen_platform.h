@@ -23,7 +23,8 @@ namespace vistrel::x11 {
 // manager), its bounds the frame the user sees.
 class X11ScreenPlatform final : public platform::ScreenPlatform {
  public:
-  explicit X11ScreenPlatform(Display& display);
+  explicit X11ScreenPlatform(Display& display,
+                             ScreenReading reading = ScreenReading::kSharedMemoryWhenLocal);
   ~X11ScreenPlatform() override;
 
   platform::WindowHandle DesktopWindow() override;

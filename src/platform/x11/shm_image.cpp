@@ -52,19 +52,22 @@ void ShmSegment::Release() {
 
 std::unique_ptr<ShmImage> ShmImage::Create(::Display* display, Visual* visual, int depth,
                                            int width, int height) {
-  XShmSegmentInfo probe{};
-  XImage* raw = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
-                                &probe, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  if (!raw) return nullptr;
-  std::unique_ptr<XImage, ImageDestroyer> image(raw);
-  ShmSegment segment(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height));
-  if (!segment) return nullptr;
-  std::unique_ptr<ShmImage> result(new ShmImage(display, std::move(segment), image.release()));
+  // The image keeps a pointer to info_ (XShmGetImage finds the segment
+  // through it), so the object is made first and never moves.
+  std::unique_ptr<ShmImage> result(new ShmImage(display));
+  XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                  &result->info_, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height));
+  if (!image) return nullptr;
+  result->image_.reset(image);
+  result->segment_ =
+      ShmSegment(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height));
+  if (!result->segment_) return nullptr;
 
   result->info_.shmid = result->segment_.Id();
   result->info_.shmaddr = result->segment_.Address();
   result->info_.readOnly = False;
-  result->image_->data = result->info_.shmaddr;
+  image->data = result->info_.shmaddr;
   ErrorTrap trap(display);
   XShmAttach(display, &result->info_);
   // A server on another machine (or one denied the segment) fails here.
@@ -74,8 +77,7 @@ std::unique_ptr<ShmImage> ShmImage::Create(::Display* display, Visual* visual, i
   return result;
 }
 
-ShmImage::ShmImage(::Display* display, ShmSegment segment, XImage* image)
-    : display_(display), segment_(std::move(segment)), image_(image) {}
+ShmImage::ShmImage(::Display* display) : display_(display) {}
 
 ShmImage::~ShmImage() {
   if (attached_) {

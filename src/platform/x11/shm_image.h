@@ -60,7 +60,7 @@ class ShmImage {
     }
   };
 
-  ShmImage(::Display* display, ShmSegment segment, XImage* image);
+  explicit ShmImage(::Display* display);
 
   ::Display* display_;
   ShmSegment segment_;

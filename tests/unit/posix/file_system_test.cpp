@@ -1,0 +1,165 @@
+#include "platform/posix/file_system.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/posix/process_info.h"
+#include "support/errors.h"
+
+namespace vistrel::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vistrel-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static void WriteText(platform::OutputFile& file, const std::string& text) {
+    file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+
+  fs::path folder_;
+  PosixFileSystem files_;
+};
+
+TEST_F(PosixFileSystemTest, CommitReplacesTheFinalNameAndLeavesNoOtherFile) {
+  std::ofstream(PathOf("Cap1.bmp")) << "earlier picture";
+  auto file = files_.CreateReplacing(PathOf("Cap1.bmp"));
+  WriteText(*file, "new picture");
+  EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "earlier picture");  // untouched until Commit
+  file->Commit();
+  file.reset();
+  EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "new picture");
+  EXPECT_EQ(Entries(), std::set<std::string>{"Cap1.bmp"});
+}
+
+TEST_F(PosixFileSystemTest, DestroyedWithoutCommitRemovesItsTemporaryFile) {
+  std::ofstream(PathOf("Cap2.bmp")) << "earlier picture";
+  {
+    auto file = files_.CreateReplacing(PathOf("Cap2.bmp"));
+    WriteText(*file, std::string(200000, 'x'));  // past the buffer: on disk already
+    EXPECT_EQ(Entries().size(), 2u);
+  }
+  EXPECT_EQ(Entries(), std::set<std::string>{"Cap2.bmp"});
+  EXPECT_EQ(Contents(PathOf("Cap2.bmp")), "earlier picture");
+}
+
+TEST_F(PosixFileSystemTest, MissingFolderGivesTheCreateErrorNamingTheFile) {
+  const std::string name = PathOf("no such folder/Cap3.bmp");
+  try {
+    files_.CreateReplacing(name);
+    FAIL() << "created a file in a missing folder";
+  } catch (const FileCreateError& error) {
+    EXPECT_EQ(std::string(error.what()), FileCreateError(name).what());
+  }
+}
+
+TEST_F(PosixFileSystemTest, SymbolicLinkAtTheFinalNameIsReplacedNotFollowed) {
+  std::ofstream(PathOf("victim")) << "not to be touched";
+  fs::create_symlink(PathOf("victim"), PathOf("Cap4.bmp"));
+  auto file = files_.CreateReplacing(PathOf("Cap4.bmp"));
+  WriteText(*file, "picture");
+  file->Commit();
+  EXPECT_EQ(Contents(PathOf("victim")), "not to be touched");
+  EXPECT_FALSE(fs::is_symlink(PathOf("Cap4.bmp")));
+  EXPECT_EQ(Contents(PathOf("Cap4.bmp")), "picture");
+}
+
+TEST_F(PosixFileSystemTest, FinalNameThatIsAFolderGivesTheCreateErrorAndNoLeftover) {
+  fs::create_directory(PathOf("Cap5.bmp"));
+  auto file = files_.CreateReplacing(PathOf("Cap5.bmp"));
+  WriteText(*file, "picture");
+  EXPECT_THROW(file->Commit(), FileCreateError);
+  file.reset();
+  EXPECT_EQ(Entries(), std::set<std::string>{"Cap5.bmp"});
+}
+
+TEST_F(PosixFileSystemTest, NewFileGetsTheModeTheUmaskAllows) {
+  const mode_t old = ::umask(027);
+  auto file = files_.CreateReplacing(PathOf("Cap6.bmp"));
+  file->Commit();
+  ::umask(old);
+  struct stat info {};
+  ASSERT_EQ(::stat(PathOf("Cap6.bmp").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A file-size limit makes the kernel refuse writes past it (EFBIG once
+// SIGXFSZ is ignored), as a full disk would.
+TEST_F(PosixFileSystemTest, WriteThatFallsShortGivesTheStreamWriteErrorAndNoLeftover) {
+  std::ofstream(PathOf("Cap7.bmp")) << "earlier picture";
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = old;
+  limited.rlim_cur = 100000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  {
+    auto file = files_.CreateReplacing(PathOf("Cap7.bmp"));
+    const std::vector<std::uint8_t> picture(300000, 0x42);
+    EXPECT_THROW(
+        {
+          file->Write(picture.data(), picture.size());
+          file->Commit();
+        },
+        StreamWriteError);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(Entries(), std::set<std::string>{"Cap7.bmp"});
+  EXPECT_EQ(Contents(PathOf("Cap7.bmp")), "earlier picture");
+}
+
+TEST(PosixProcessInfoTest, ExecutablePathIsThisTestProgram) {
+  EXPECT_EQ(fs::path(PosixProcessInfo().ExecutablePath()),
+            fs::canonical(VISTREL_THIS_TEST_PROGRAM));
+}
+
+std::uint64_t MonotonicMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
+}
+
+TEST(PosixProcessInfoTest, TickIsMonotonicMillisecondsCutTo32Bits) {
+  const std::uint64_t before = MonotonicMilliseconds();
+  const std::uint32_t tick = PosixProcessInfo().TickCount();
+  const std::uint64_t after = MonotonicMilliseconds();
+  // Counted from before, modulo 2^32, the tick lies between the two readings.
+  EXPECT_LE(std::uint32_t(tick - std::uint32_t(before)), std::uint32_t(after - before));
+}
+
+}  // namespace
+}  // namespace vistrel::posix
