@@ -77,9 +77,7 @@ bool X11HotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32
       return false;
 
   Registration registration{window, id, modifiers, key, keycode, mask};
-  bool refused = false;
-  Grab(keycode, GrabMasks(mask), refused);
-  if (refused) {
+  if (!Grab(keycode, GrabMasks(mask))) {
     // Some mixes may have been granted before another client's grab refused
     // one: the combination is ours under every mix or under none.
     Ungrab(registration);
@@ -118,12 +116,12 @@ bool X11HotKeyPlatform::HasQueuedEvents() const {
   return XEventsQueued(display_.Get(), QueuedAlready) > 0;
 }
 
-void X11HotKeyPlatform::Grab(KeyCode keycode, const std::vector<unsigned>& masks, bool& refused) {
+bool X11HotKeyPlatform::Grab(KeyCode keycode, const std::vector<unsigned>& masks) {
   ErrorTrap trap(display_.Get());
   for (const unsigned mask : masks)
     XGrabKey(display_.Get(), keycode, mask, display_.Root(), False, GrabModeAsync, GrabModeAsync);
   // Another client's grab of the same key and modifiers comes back as BadAccess.
-  refused = !trap.Sync();
+  return trap.Sync();
 }
 
 void X11HotKeyPlatform::Ungrab(const Registration& registration) {

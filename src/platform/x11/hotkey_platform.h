@@ -72,7 +72,8 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
     unsigned mask = 0;  // the combination's X modifiers, without lock keys
   };
 
-  void Grab(KeyCode keycode, const std::vector<unsigned>& masks, bool& refused);
+  // True when the server granted the grab under every one of the masks.
+  bool Grab(KeyCode keycode, const std::vector<unsigned>& masks);
   void Ungrab(const Registration& registration);
   std::vector<unsigned> GrabMasks(unsigned mask) const;
   const Registration* Find(unsigned keycode, unsigned modifiers) const;

@@ -1,0 +1,344 @@
+// System-wide hotkeys on a real X server: a private Xvfb with openbox, keys
+// typed with xdotool (XTest), real programs holding the keyboard with their
+// menus open, and other X clients competing for the same combination.
+
+// GoogleTest before the X headers: their None and Bool macros break it.
+#include <gtest/gtest.h>
+
+#include "platform/x11/hotkey_platform.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hotkeys/cool_keys.h"
+#include "platform/x11/display.h"
+#include "platform/x11/error_trap.h"
+#include "support/child_process.h"
+#include "support/errors.h"
+#include "support/private_display.h"
+
+namespace vistrel::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kVkF1 = 0x70;
+// Xvfb's keyboard map puts Num Lock on Mod2 (checked where it matters).
+constexpr unsigned kNumLockMask = Mod2Mask;
+
+class XvfbEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { display_ = std::make_unique<testing::PrivateDisplay>(true); }
+  void TearDown() override { display_.reset(); }
+
+ private:
+  std::unique_ptr<testing::PrivateDisplay> display_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+void Type(const std::string& keys) {
+  ASSERT_EQ(std::system(("xdotool " + keys).c_str()), 0) << keys;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+  const auto end = Clock::now() + limit;
+  while (!condition()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// Whether some client holds the keyboard (or the pointer): asked by trying
+// to take it from a connection of our own.
+bool KeyboardHeld() {
+  Display probe;
+  const int status = XGrabKeyboard(probe.Get(), probe.Root(), False, GrabModeAsync,
+                                   GrabModeAsync, CurrentTime);
+  if (status == GrabSuccess) XUngrabKeyboard(probe.Get(), CurrentTime);
+  XSync(probe.Get(), False);
+  return status == AlreadyGrabbed;
+}
+
+bool PointerHeld() {
+  Display probe;
+  const int status = XGrabPointer(probe.Get(), probe.Root(), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  if (status == GrabSuccess) XUngrabPointer(probe.Get(), CurrentTime);
+  XSync(probe.Get(), False);
+  return status == AlreadyGrabbed;
+}
+
+KeyCode F1(const Display& client) { return XKeysymToKeycode(client.Get(), XK_F1); }
+
+// Another client's passive grab of Ctrl+F1 under each of the modifier mixes;
+// true when the server granted every one.
+bool GrabCtrlF1(const Display& client, const std::vector<unsigned>& masks) {
+  ErrorTrap trap(client.Get());
+  for (const unsigned mask : masks)
+    XGrabKey(client.Get(), F1(client), mask, client.Root(), False, GrabModeAsync, GrabModeAsync);
+  return trap.Sync();
+}
+
+// Ctrl under every mix of the modifiers a lock key can sit on: a client that
+// gets all of them knows nobody else holds Ctrl+F1 in any form.
+std::vector<unsigned> EveryLockMix() {
+  std::vector<unsigned> masks;
+  const unsigned locks[] = {LockMask, Mod2Mask, Mod3Mask, Mod5Mask};
+  for (unsigned subset = 0; subset < 16; ++subset) {
+    unsigned mask = ControlMask;
+    for (unsigned bit = 0; bit < 4; ++bit)
+      if (subset & (1u << bit)) mask |= locks[bit];
+    masks.push_back(mask);
+  }
+  return masks;
+}
+
+unsigned LockedModifiers() {
+  Display probe;
+  XkbStateRec state{};
+  XkbGetState(probe.Get(), XkbUseCoreKbd, &state);
+  return state.locked_mods;
+}
+
+class HotKeysOnX : public ::testing::Test {
+ public:
+  void SetUp() override { HotKeyIdCounter = kFirstHotKeyId; }
+
+  THotKeyEvent Counter() {
+    return [this] { ++fired; };
+  }
+
+  // Services the connection as the program's event loop does.
+  void Pump(std::chrono::milliseconds duration) {
+    const auto end = Clock::now() + duration;
+    while (Clock::now() < end) {
+      if (!platform->HasQueuedEvents()) {
+        pollfd readable{display.ConnectionFd(), POLLIN, 0};
+        poll(&readable, 1, 20);
+      }
+      platform->DispatchPendingEvents();
+    }
+  }
+
+  // The number of firings once `expected` is reached (or 3 s have passed),
+  // after a further while in which a second firing of a press would show.
+  int Settle(int expected) {
+    const auto end = Clock::now() + 3s;
+    while (fired < expected && Clock::now() < end) Pump(20ms);
+    Pump(400ms);
+    return fired;
+  }
+
+  Display display;
+  std::unique_ptr<X11HotKeyPlatform> platform = std::make_unique<X11HotKeyPlatform>(display);
+  std::unique_ptr<TCoolKeys> registry = std::make_unique<TCoolKeys>(*platform);
+  int fired = 0;
+};
+
+TEST_F(HotKeysOnX, EachPressFiresOnceAndOtherCombinationsOfTheKeyDoNot) {
+  ASSERT_TRUE(platform->ReadsRawKeyEvents());
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(1), 1);
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(2), 2);
+  Type("key F1 ctrl+shift+F1 alt+F1 ctrl+F2");
+  EXPECT_EQ(Settle(2), 2);
+}
+
+TEST_F(HotKeysOnX, HoldingTheCombinationDownFiresOnce) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  Type("keydown ctrl+F1");
+  Pump(1500ms);  // well past the server's auto-repeat delay
+  Type("keyup ctrl+F1");
+  EXPECT_EQ(Settle(1), 1);
+}
+
+TEST_F(HotKeysOnX, LockKeysOnStillFireOnceAndTheirMixIsHeldToo) {
+  struct Case { const char* keys; unsigned locked; };
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  int expected = 0;
+  for (const Case c : {Case{"Caps_Lock", LockMask}, Case{"Num_Lock", kNumLockMask},
+                       Case{"Caps_Lock Num_Lock", LockMask | kNumLockMask}}) {
+    Type(std::string("key ") + c.keys);
+    ASSERT_EQ(LockedModifiers(), c.locked) << c.keys;
+    Display other;
+    EXPECT_FALSE(GrabCtrlF1(other, {ControlMask | c.locked})) << c.keys << ": not grabbed by us";
+    Type("key ctrl+F1");
+    EXPECT_EQ(Settle(++expected), expected) << c.keys;
+    Type(std::string("key ") + c.keys);  // off again
+    ASSERT_EQ(LockedModifiers(), 0u);
+  }
+}
+
+TEST_F(HotKeysOnX, ACombinationAnotherClientHoldsIsRefusedAndNothingOfItStaysGrabbed) {
+  // The other client holds the plain combination, or only its Num Lock form,
+  // which our registration reaches after it has grabbed other forms.
+  for (const unsigned held : {unsigned{ControlMask}, ControlMask | kNumLockMask}) {
+    auto other = std::make_unique<Display>();
+    ASSERT_TRUE(GrabCtrlF1(*other, {held}));
+    EXPECT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), -1) << held;
+    EXPECT_EQ(registry->Count(), 0);
+    Type("key ctrl+F1");
+    EXPECT_EQ(Settle(0), 0) << held;
+    other.reset();  // its grab goes with it
+    Display third;
+    EXPECT_TRUE(GrabCtrlF1(third, EveryLockMix())) << held << ": something stayed grabbed";
+  }
+}
+
+void ExpectCtrlF1Held(const char* name) {
+  Display other;
+  EXPECT_FALSE(GrabCtrlF1(other, {ControlMask})) << name << ": not held before the release";
+}
+
+TEST_F(HotKeysOnX, ReleasedHotkeysCanBeTakenByAnotherClient) {
+  struct Case { const char* name; std::function<void(HotKeysOnX&, const char*)> holdAndRelease; };
+  const Case cases[] = {
+      {"Delete",
+       [](HotKeysOnX& t, const char* name) {
+         ASSERT_EQ(t.registry->Add(kCtrlBit, kVkF1, t.Counter()), 0);
+         ExpectCtrlF1Held(name);
+         t.registry->Delete(0);
+       }},
+      {"registry destroyed",
+       [](HotKeysOnX& t, const char* name) {
+         ASSERT_EQ(t.registry->Add(kCtrlBit, kVkF1, t.Counter()), 0);
+         ExpectCtrlF1Held(name);
+         t.registry.reset();
+       }},
+      {"message window destroyed with its hotkey registered",
+       [](HotKeysOnX& t, const char* name) {
+         auto window = t.platform->CreateMessageWindow([](platform::WindowMessage&) {});
+         ASSERT_TRUE(t.platform->RegisterHotKey(window->Handle(), 7, platform::kModControl, kVkF1));
+         ExpectCtrlF1Held(name);
+         window.reset();
+       }},
+  };
+  for (const Case& c : cases) {
+    registry = std::make_unique<TCoolKeys>(*platform);
+    c.holdAndRelease(*this, c.name);
+    Display other;
+    EXPECT_TRUE(GrabCtrlF1(other, EveryLockMix())) << c.name;
+  }
+}
+
+TEST_F(HotKeysOnX, KeysOfEveryKindFireThroughTheServersKeyboardMap) {
+  struct Case { std::uint32_t virtualKey; TShiftState shift; const char* typed; };
+  const Case cases[] = {
+      {'A', kCtrlBit | kAltBit, "ctrl+alt+a"},
+      {'5', kCtrlBit, "ctrl+5"},
+      {0x67 /* VK_NUMPAD7 */, kCtrlBit, "ctrl+KP_Home"},  // the same key, Num Lock off
+      {0x24 /* VK_HOME */, kCtrlBit | kShiftBit, "ctrl+shift+Home"},
+      {0xBC /* VK_OEM_COMMA */, kAltBit, "alt+comma"},
+      {0x7B /* VK_F12 */, kShiftBit, "shift+F12"},
+      {0x2C /* VK_SNAPSHOT */, kCtrlBit, "ctrl+Print"},
+  };
+  int expected = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(registry->Add(c.shift, c.virtualKey, Counter()), 0) << c.typed;
+    Type(std::string("key ") + c.typed);
+    EXPECT_EQ(Settle(++expected), expected) << c.typed;
+    registry->Delete(0);
+  }
+}
+
+TEST_F(HotKeysOnX, AHandlersErrorReachesTheCallerAndTheNextPressStillArrives) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, [this] {
+    if (++fired == 1) throw Error("the first capture failed");
+  }), 0);
+  Type("key ctrl+F1");
+  Type("key ctrl+F1");
+  pollfd readable{display.ConnectionFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, 3000), 1);
+  std::this_thread::sleep_for(200ms);  // both presses on the socket
+  EXPECT_THROW(platform->DispatchPendingEvents(), Error);
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(Settle(2), 2);
+}
+
+// A program with a menu, how to open it, and what the open menu holds.
+struct MenuCase {
+  const char* name;
+  std::vector<std::string> program;  // empty: the window manager's own menu
+  const char* windowName;
+  std::string open;   // xdotool arguments; WINDOW stands for the program's window
+  std::string close;
+  bool holdsKeyboard;
+};
+
+// Test names and failure messages show the program, not the bytes.
+void PrintTo(const MenuCase& menu, std::ostream* out) { *out << menu.name; }
+
+std::string WithWindow(std::string command, const std::string& window) {
+  for (std::size_t at; (at = command.find("WINDOW")) != std::string::npos;)
+    command.replace(at, 6, window);
+  return command;
+}
+
+class HotKeysWhileAMenuIsOpen : public HotKeysOnX,
+                                public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(HotKeysWhileAMenuIsOpen, PressFiresOnceAndTheMenuStaysOpen) {
+  const MenuCase& c = GetParam();
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  std::unique_ptr<testing::ChildProcess> program;
+  std::string window;
+  if (!c.program.empty()) {
+    program = std::make_unique<testing::ChildProcess>(c.program);
+    window = testing::RunAndRead(std::string("timeout 20 xdotool search --sync --onlyvisible --name '^") +
+                                 c.windowName + "$' | head -n 1");
+    while (!window.empty() && window.back() == '\n') window.pop_back();
+    ASSERT_FALSE(window.empty()) << c.name << " shows no window";
+    std::this_thread::sleep_for(500ms);  // drawn and ready for clicks
+  }
+  const auto menuOpen = [&] { return c.holdsKeyboard ? KeyboardHeld() : PointerHeld(); };
+  ASSERT_FALSE(KeyboardHeld());
+  // A program (openbox above all) may take a click before it answers clicks.
+  bool opened = false;
+  for (int attempt = 0; attempt < 4 && !opened; ++attempt) {
+    Type(WithWindow(c.open, window));
+    opened = WaitFor(menuOpen, 1500ms);
+  }
+  ASSERT_TRUE(opened) << c.name << ": the menu did not open";
+
+  Type("key F1 ctrl+shift+F1");
+  EXPECT_EQ(Settle(0), 0) << c.name;
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(1), 1) << c.name;
+  EXPECT_TRUE(menuOpen()) << c.name << ": the menu closed";
+
+  Type(WithWindow(c.close, window));
+  program.reset();
+  EXPECT_TRUE(WaitFor([] { return !KeyboardHeld() && !PointerHeld(); })) << c.name;
+}
+
+const MenuCase kMenus[] = {
+    {"GtkMenuBar", {"gtk3-demo", "--run", "menus"}, "Menus",
+     "mousemove --window WINDOW 18 12 click 1", "key Escape", true},
+    {"QtMenuBar", {"/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus"},
+     "Menus", "mousemove --window WINDOW 15 10 click 1", "key Escape", true},
+    {"OpenboxDesktopMenu", {}, "", "mousemove 900 700 click 3", "key Escape", true},
+    // Xt menus hold only the pointer, while the button stays down.
+    {"XtermMenu", {"xterm", "-title", "vistrel-xterm", "-geometry", "40x10+100+100"},
+     "vistrel-xterm", "mousemove --window WINDOW 60 60 keydown ctrl mousedown 1 keyup ctrl",
+     "mousemove 1000 10 mouseup 1", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, HotKeysWhileAMenuIsOpen, ::testing::ValuesIn(kMenus),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vistrel::x11
