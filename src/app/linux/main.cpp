@@ -40,7 +40,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   const std::string_view name = ProgramName(argv0);
   const linux_app::SessionKind session =
       linux_app::ClassifySession(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-  if (session != linux_app::SessionKind::X11) {
+  if (session == linux_app::SessionKind::NoDisplay || session == linux_app::SessionKind::WaylandOnly) {
     std::cerr << name << ": " << linux_app::NoSessionMessage(session) << '\n';
     return kCannotStart;
   }
@@ -54,7 +54,8 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
     std::cerr << name << ": " << ErrorBoxText(e.what()) << '\n';
     return kCannotStart;
   }
-  if (linux_app::IsXwayland(*display)) std::cerr << name << ": " << linux_app::kXwaylandWarning << '\n';
+  if (session == linux_app::SessionKind::Xwayland || linux_app::IsXwayland(*display))
+    std::cerr << name << ": " << linux_app::kXwaylandWarning << '\n';
   // The window must be an X11 window whatever Qt would choose by itself.
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 

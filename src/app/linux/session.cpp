@@ -1,5 +1,7 @@
 #include "app/linux/session.h"
 
+#include "platform/x11/display.h"
+
 namespace vistrel::linux_app {
 namespace {
 
@@ -8,7 +10,7 @@ bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 }  // namespace
 
 SessionKind ClassifySession(const char* display, const char* waylandDisplay) {
-  if (IsSet(display)) return SessionKind::X11;
+  if (IsSet(display)) return IsSet(waylandDisplay) ? SessionKind::Xwayland : SessionKind::X11;
   return IsSet(waylandDisplay) ? SessionKind::WaylandOnly : SessionKind::NoDisplay;
 }
 
@@ -27,6 +29,7 @@ std::string NoSessionMessage(SessionKind kind) {
              "Start Vistrel from an X11 desktop session, or give it a display, for example\n"
              "DISPLAY=:0 vistrel, or on a virtual screen: Xvfb :1 & DISPLAY=:1 vistrel";
     case SessionKind::X11:
+    case SessionKind::Xwayland:
       break;
   }
   return {};

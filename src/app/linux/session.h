@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "platform/x11/display.h"
+namespace vistrel::x11 {
+class Display;
+}
 
 namespace vistrel::linux_app {
 
@@ -10,6 +12,7 @@ namespace vistrel::linux_app {
 // environment alone.
 enum class SessionKind {
   X11,          // $DISPLAY names an X server
+  Xwayland,     // $DISPLAY beside $WAYLAND_DISPLAY: X programs run on Xwayland
   NoDisplay,    // neither X11 nor Wayland
   WaylandOnly,  // a Wayland session with no Xwayland ($DISPLAY unset)
 };
@@ -20,7 +23,7 @@ SessionKind ClassifySession(const char* display, const char* waylandDisplay);
 std::string NoSessionMessage(SessionKind kind);
 
 // True when the X server is Xwayland, which says so with an extension of
-// its own.
+// its own (also when the environment does not tell).
 bool IsXwayland(x11::Display& display);
 
 // The line it writes at start when its X server is Xwayland.
