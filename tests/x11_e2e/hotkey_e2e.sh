@@ -38,20 +38,30 @@ expect_box() {
   x11_close_error_box
 }
 
-# change_hotkey KEYS: types KEYS into the hotkey field and clicks "変更".
-# The form places the field at 8,8 (121 x 18) and the button at 144,8
-# (75 x 25) inside the window, at 96 DPI; the window scales them alike.
-change_hotkey() {
+# The form places the hotkey field at 8,8 (121 x 18) and the button at
+# 144,8 (75 x 25) inside the window, at 96 DPI; the window scales them alike.
+# click_in_form X Y: a click at that form position.
+click_in_form() {
   local l t r b
   x11_activate "$VISTREL_WINDOW"
   IFS=, read -r l t r b <<<"$($XWIN client-rect "$VISTREL_WINDOW")"
-  xdotool mousemove $((l + 68 * (r - l) / 336)) $((t + 17 * (r - l) / 336)) click 1
+  xdotool mousemove $((l + $1 * (r - l) / 336)) $((t + $2 * (r - l) / 336)) click 1
   sleep 0.3
+}
+# type_hotkey KEYS: types KEYS into the hotkey field.
+type_hotkey() {
+  click_in_form 68 17
   xdotool key "$1"
   sleep 0.3
-  xdotool mousemove $((l + 181 * (r - l) / 336)) $((t + 20 * (r - l) / 336)) click 1
-  sleep 0.5
+}
+press_change() {
+  click_in_form 181 20
+  sleep 0.2
   xdotool mousemove 1023 767
+}
+change_hotkey() {
+  type_hotkey "$1"
+  press_change
 }
 
 echo "-- Ctrl+F1 held by another client at start"
@@ -77,8 +87,10 @@ x11_capture_with ctrl+F6 "$folder" "$X11_WORK/f6.png" >/dev/null
 x11_no_capture_with ctrl+shift+F5 "$folder"
 
 echo "-- a change to a held combination keeps the previous hotkey"
+# Typed first: once another client holds it, the keys go to that client.
+type_hotkey ctrl+F7
 hold ctrl+F7
-change_hotkey ctrl+F7
+press_change
 expect_box "ホットキー Ctrl + F7 を登録できません."
 x11_capture_with ctrl+F6 "$folder" "$X11_WORK/kept.png" >/dev/null
 release ctrl+F7

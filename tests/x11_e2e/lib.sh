@@ -178,13 +178,21 @@ x11_no_capture_with() {
   [ "$before" = "$(x11_captures "$folder")" ] || fail "$keys made a capture"
 }
 
-# x11_error_box: waits for the program's error box and prints its text.
-# The box's label lets the mouse select its text, so a triple click on it
-# puts the whole message into the PRIMARY selection, read back with xclip.
+# The error box's caption: the title rule (the executable's name up to its
+# first ".", all but the first character in lower case) on "vistrel".
+X11_BOX_TITLE=vistrel
+
+# x11_error_box: waits for the program's error box, checks its caption and
+# prints its text. The box's label lets the mouse select its text, so a
+# triple click on it puts the whole message into the PRIMARY selection,
+# read back with xclip.
 x11_error_box() {
-  local box rect l t r b
-  x11_wait_for "an error box is shown" xdotool search --onlyvisible --name '^Vistrel$'
-  box=$(printf '0x%x' "$(xdotool search --onlyvisible --name '^Vistrel$' | head -1)")
+  local box rect l t r b title
+  # xdotool matches names regardless of case; the caption is checked below.
+  x11_wait_for "an error box is shown" xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$"
+  box=$(printf '0x%x' "$(xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$" | head -1)")
+  title=$(xdotool getwindowname "$box")
+  [ "$title" = "$X11_BOX_TITLE" ] || fail "the error box's caption is \"$title\", not \"$X11_BOX_TITLE\""
   x11_activate "$box" >/dev/null
   rect=$($XWIN client-rect "$box")
   IFS=, read -r l t r b <<<"$rect"
@@ -198,7 +206,7 @@ x11_error_box() {
 # x11_close_error_box: OK (Return) closes it.
 x11_close_error_box() {
   xdotool key Return
-  x11_wait_for "the error box has closed" not xdotool search --onlyvisible --name '^Vistrel$'
+  x11_wait_for "the error box has closed" not xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$"
 }
 
 # x11_mount_tmpfs DIR SIZE [ro]: a fresh tmpfs, unmounted on exit.

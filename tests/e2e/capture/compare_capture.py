@@ -6,8 +6,9 @@ Usage: compare_capture.py CAPTURE.bmp SCREENSHOT.png DEPTH RECT [RECT ...]
 
 RECT is left,top,right,bottom in screen pixels (the foreground window and the
 menu windows). Both pictures are decoded by Pillow. The capture must be the
-bounding box of the rectangles cut to the screen; inside a rectangle every
-pixel equals the screenshot's, outside them it is white. At 16 bits the
+bounding box of the rectangles cut to the screen, at the screen's bits per
+pixel (32 at a 24-bit depth); inside a rectangle every pixel equals the
+screenshot's, outside them it is white. At 16 bits the
 screen keeps 5 or 6 bits a channel and the file 5, so channels are compared
 on their top 5 bits. With --cursor, pixels in the SIZE x SIZE square (or
 WIDTH x HEIGHT box) at X,Y (where the cursor was drawn) may differ, some
@@ -46,6 +47,11 @@ def main(argv):
     capture = Image.open(capture_path)
     if capture.format != "BMP":
         print(f"FAIL: {capture_path} is {capture.format}, not BMP")
+        return 1
+    with open(capture_path, "rb") as f:
+        bits = int.from_bytes(f.read(30)[28:30], "little")
+    if bits != (32 if depth == 24 else depth):
+        print(f"FAIL: capture has {bits} bits per pixel at a {depth}-bit depth")
         return 1
     capture = capture.convert("RGB")
     expected_size = (box[2] - box[0], box[3] - box[1])

@@ -12,9 +12,9 @@ a channel at 16-bit depth).
 With --find-in, for a window whose controls are no windows of their own, the
 picture's corner is looked for inside CLIENT_RECT (the main window's inside
 area), by the most colourful block of its top-left part: it must be found at
-exactly one place, and the picture from there to
-the window's edges, less a margin of MARGIN pixels on the right and at the
-bottom where a frame and scroll bars may stand, must equal the capture.
+exactly one place, and the picture from there to the window's edges, less a
+margin of MARGIN pixels on the right and at the bottom where a frame and
+scroll bars may stand, must equal the capture.
 """
 import sys
 
