@@ -47,6 +47,12 @@ case $program in
     close_menu() { xdotool mouseup 1; } ;;
   gtk)
     title=Builder keyboard_held=yes
+    # No focus rings (drawn as CSS outlines): a passive grab taking the
+    # hotkey sends the focused window a FocusOut, on which GTK wipes its
+    # ring, racing the capture; the picture would then differ from the
+    # screenshot taken before the press.
+    mkdir -p "$HOME/.config/gtk-3.0"
+    echo '* { outline-width: 0; }' >"$HOME/.config/gtk-3.0/gtk.css"
     x11_spawn gtk3-demo --run builder
     open_menu() { xdotool key F10; }
     close_menu() { xdotool key Escape; } ;;

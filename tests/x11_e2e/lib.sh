@@ -152,13 +152,19 @@ x11_still_screenshot() {
 # Pictures in a capture folder, one path a line.
 x11_captures() { find "$1" -maxdepth 1 -name '*.bmp' | sort; }
 
-# x11_capture_with KEYS FOLDER SCREENSHOT: takes a still screenshot, presses
-# the keys, waits for the one new picture in FOLDER and prints its path.
+# x11_capture_with KEYS FOLDER SCREENSHOT: holds the modifiers of KEYS
+# (ctrl+shift+F5: Ctrl and Shift), takes a still screenshot, presses the
+# last key, lets go, waits for the one new picture in FOLDER and prints its
+# path. The modifiers go down first because the focused program may redraw
+# on them (GTK shows its focus ring on any key); the screenshot then shows
+# the screen the capture sees.
 x11_capture_with() {
   local keys=$1 folder=$2 shot=$3 before new i
   before=$(x11_captures "$folder")
+  if [ "${keys%+*}" != "$keys" ]; then xdotool keydown "${keys%+*}"; fi
   x11_still_screenshot "$shot"
-  xdotool key "$keys"
+  xdotool key "${keys##*+}"
+  if [ "${keys%+*}" != "$keys" ]; then xdotool keyup "${keys%+*}"; fi
   for i in $(seq 1 80); do
     new=$(comm -13 <(echo "$before") <(x11_captures "$folder"))
     [ -n "$new" ] && break
