@@ -58,7 +58,7 @@ case $program in
     close_menu() { xdotool key Escape; } ;;
   qt)
     title=Menus keyboard_held=yes
-    x11_spawn /usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus
+    x11_spawn "$(dpkg -L qtbase5-examples | grep -m1 '/mainwindows/menus/menus$')"
     open_menu() {
       local l t r b
       IFS=, read -r l t r b <<<"$($XWIN client-rect "$window")"
