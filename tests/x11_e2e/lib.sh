@@ -35,7 +35,7 @@ x11_setup() {
     3>"$X11_WORK/display" >"$X11_WORK/xvfb.log" 2>&1 &
   X11_PIDS+=($!)
   for i in $(seq 1 100); do
-    n=$(cat "$X11_WORK/display")
+    n=$(cat "$X11_WORK/display" 2>/dev/null || true)
     [ -n "$n" ] && break
     sleep 0.1
   done
