@@ -77,9 +77,15 @@ menu_open() { [ -n "$(new_windows)" ]; }
 
 echo "-- $program with its menu open"
 before=$($XWIN toplevels)
-open_menu
-xdotool mousemove 1023 767
-x11_wait_for "the menu is shown" menu_open
+# A program still starting up may drop the first attempt: up to three.
+for attempt in 1 2 3; do
+  open_menu
+  xdotool mousemove 1023 767
+  for i in $(seq 1 20); do menu_open && break; sleep 0.25; done
+  menu_open && break
+  close_menu
+done
+menu_open || fail "the menu did not open"
 sleep 0.5
 menus=$(new_windows)
 [ "$($XWIN active)" = "$window" ] || fail "the active window is $($XWIN active), not $program's $window"

@@ -74,7 +74,7 @@ release ctrl+F1
 
 echo "-- the field and 変更 set Ctrl+Shift+F5"
 change_hotkey ctrl+shift+F5
-$GRAB held ctrl+shift+F5 || fail "Ctrl+Shift+F5 is not held after 変更"
+x11_wait_for "vistrel holds Ctrl+Shift+F5" $GRAB held ctrl+shift+F5
 file=$(x11_capture_with ctrl+shift+F5 "$folder" "$X11_WORK/form.png")
 $PY "$pictures/compare_capture.py" "$file" "$X11_WORK/form.png" 24 "$($XWIN frame "$VISTREL_WINDOW")" \
   || fail "the capture of the main window differs"
@@ -82,7 +82,7 @@ x11_no_capture_with ctrl+F1 "$folder"
 
 echo "-- F6 alone becomes Ctrl+F6; the hotkey moves there"
 change_hotkey F6
-$GRAB check ctrl+shift+F5 || fail "Ctrl+Shift+F5 is still grabbed"
+x11_wait_for "Ctrl+Shift+F5 is free again" $GRAB check ctrl+shift+F5
 x11_capture_with ctrl+F6 "$folder" "$X11_WORK/f6.png" >/dev/null
 x11_no_capture_with ctrl+shift+F5 "$folder"
 
