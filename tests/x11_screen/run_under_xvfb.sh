@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: run_under_xvfb.sh DEPTH PROGRAM [ARGS...]
 # Runs PROGRAM with DISPLAY set to a private 1024x768 Xvfb of that depth,
-# started here and stopped on every way out.
+# started here and stopped on every way out. VISTREL_XVFB_OPTIONS adds server
+# options (such as "-extension MIT-SHM" to leave an extension out).
 set -euo pipefail
 depth=$1
 shift
@@ -21,7 +22,8 @@ trap cleanup EXIT
 # -displayfd: the server takes a free display number itself (its lock file
 # decides, so parallel runs never collide) and writes it once it listens.
 # -noreset: the last client leaving must not reset the server between tests.
-Xvfb -displayfd 3 -screen 0 "1024x768x${depth}" -nolisten tcp -noreset \
+read -r -a extra <<<"${VISTREL_XVFB_OPTIONS:-}"
+Xvfb -displayfd 3 -screen 0 "1024x768x${depth}" -nolisten tcp -noreset "${extra[@]}" \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do

@@ -428,12 +428,18 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   XWarpPointer(others_, None, root_, 0, 0, 0, 0, 120, 90);
   XSync(others_, False);
 
-  XFixesCursorImage* cursor = XFixesGetCursorImage(others_);
-  ASSERT_NE(cursor, nullptr);
-  const int cursorX = cursor->x - cursor->xhot;
-  const int cursorY = cursor->y - cursor->yhot;
-  const int cursorSize = std::max<int>(cursor->width, cursor->height);
-  XFree(cursor);
+  // Where the cursor lands, asked independently; a server without XFixes
+  // gets a capture with no cursor at all.
+  int eventBase = 0, errorBase = 0;
+  std::vector<std::string> cursorArguments;
+  if (XFixesQueryExtension(others_, &eventBase, &errorBase)) {
+    XFixesCursorImage* cursor = XFixesGetCursorImage(others_);
+    ASSERT_NE(cursor, nullptr);
+    cursorArguments = {"--cursor", std::to_string(cursor->x - cursor->xhot) + "," +
+                                       std::to_string(cursor->y - cursor->yhot) + "," +
+                                       std::to_string(std::max(cursor->width, cursor->height))};
+    XFree(cursor);
+  }
 
   const TemporaryFolder folder;
   const std::string screenshot = Screenshot(folder.Path());
@@ -451,12 +457,11 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   EXPECT_EQ(view.height, 324 - 20);
   const std::string capture = (folder.Path() / "Cap4242.bmp").string();
   ASSERT_TRUE(fs::exists(capture));
-  EXPECT_EQ(RunProgram({VISTREL_SYSTEM_PYTHON, VISTREL_COMPARE_CAPTURE, capture, screenshot,
-                        std::to_string(CompareArgumentDepth()), RectText(frameBounds),
-                        RectText(menuBounds), "--cursor",
-                        std::to_string(cursorX) + "," + std::to_string(cursorY) + "," +
-                            std::to_string(cursorSize)}),
-            0);
+  std::vector<std::string> compare = {VISTREL_SYSTEM_PYTHON, VISTREL_COMPARE_CAPTURE, capture,
+                                      screenshot, std::to_string(CompareArgumentDepth()),
+                                      RectText(frameBounds), RectText(menuBounds)};
+  compare.insert(compare.end(), cursorArguments.begin(), cursorArguments.end());
+  EXPECT_EQ(RunProgram(compare), 0);
 }
 
 }  // namespace

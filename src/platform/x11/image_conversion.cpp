@@ -86,11 +86,21 @@ void ConvertRowTo32(const std::uint8_t* in, std::uint8_t* out, std::int32_t widt
                     const ImageLayout& layout) {
   if (IsStandard32(layout)) {
     // The usual depth-24 screen: same byte layout, only the fourth byte set.
-    for (std::int32_t x = 0; x < width; ++x, in += 4, out += 4) {
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
-      out[3] = 255;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Whole words: the compiler turns this into vector code.
+      for (std::int32_t x = 0; x < width; ++x, in += 4, out += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, in, 4);
+        pixel |= 0xFF000000u;
+        std::memcpy(out, &pixel, 4);
+      }
+    } else {
+      for (std::int32_t x = 0; x < width; ++x, in += 4, out += 4) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+        out[3] = 255;
+      }
     }
     return;
   }
@@ -113,9 +123,18 @@ void ConvertRowTo16(const std::uint8_t* in, std::uint8_t* out, std::int32_t widt
                     const ImageLayout& layout) {
   if (IsStandard565(layout)) {
     // Green loses its lowest bit; red moves down one place beside it.
-    for (std::int32_t x = 0; x < width; ++x, in += 2, out += 2) {
-      const std::uint32_t v = in[0] | in[1] << 8;
-      Store555(out, ((v >> 1) & 0x7FE0) | (v & 0x1F));
+    if constexpr (std::endian::native == std::endian::little) {
+      for (std::int32_t x = 0; x < width; ++x, in += 2, out += 2) {
+        std::uint16_t v;
+        std::memcpy(&v, in, 2);
+        v = static_cast<std::uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
+        std::memcpy(out, &v, 2);
+      }
+    } else {
+      for (std::int32_t x = 0; x < width; ++x, in += 2, out += 2) {
+        const std::uint32_t v = in[0] | in[1] << 8;
+        Store555(out, ((v >> 1) & 0x7FE0) | (v & 0x1F));
+      }
     }
     return;
   }

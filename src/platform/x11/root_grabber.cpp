@@ -99,7 +99,8 @@ std::optional<ImageView> RootGrabber::Grab(int width, int height) {
         useShm_ = false;
       }
     }
-    if (shm_) return shm_->Grab(root_) ? ViewOf(shm_->Get(), width, height) : std::nullopt;
+    if (shm_ && shm_->Grab(root_)) return ViewOf(shm_->Get(), width, height);
+    // A refused shared-memory grab is tried once more the plain way.
   }
   // Xlib allocates a fresh image per XGetImage (XGetSubImage would reuse one
   // but copies it pixel by pixel); the previous one is freed first so only
