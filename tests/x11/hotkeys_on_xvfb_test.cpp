@@ -199,6 +199,15 @@ TEST_F(HotKeysOnX, ACombinationAnotherClientHoldsIsRefusedAndNothingOfItStaysGra
   }
 }
 
+TEST_F(HotKeysOnX, ACombinationThisProgramHoldsIsRefusedAgainAndTheFirstKeepsFiring) {
+  int second = 0;
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  EXPECT_EQ(registry->Add(kCtrlBit, kVkF1, [&second] { ++second; }), -1);
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(1), 1);
+  EXPECT_EQ(second, 0);
+}
+
 void ExpectCtrlF1Held(const char* name) {
   Display other;
   EXPECT_FALSE(GrabCtrlF1(other, {ControlMask})) << name << ": not held before the release";

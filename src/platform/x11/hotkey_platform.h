@@ -22,7 +22,12 @@ namespace vistrel::x11 {
 // message window's handler once, as kWmHotKey with the identifier in wParam.
 //
 // Presses are delivered only from DispatchPendingEvents, which the UI's event
-// loop calls on the main thread whenever the connection's socket is readable.
+// loop calls on the main thread whenever the connection's socket is readable
+// (a QSocketNotifier on Display::ConnectionFd()). Every round trip on the
+// connection (registering a hotkey, a capture) can move events from the
+// socket into Xlib's queue, where the socket no longer shows them; so the
+// loop also dispatches, before it sleeps, while HasQueuedEvents() (Qt:
+// QAbstractEventDispatcher::aboutToBlock).
 // The platform must outlive its message windows.
 class X11HotKeyPlatform final : public platform::HotKeyPlatform {
  public:
@@ -51,8 +56,7 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
   // hands each hotkey press to its window's handler, in order. Events that are
   // no key events (the screen code's, say) are dropped. A handler's error
   // leaves at once, with the press already counted; the events after it stay
-  // queued in Xlib, where the socket no longer shows them: call again while
-  // HasQueuedEvents().
+  // queued in Xlib for the next call.
   void DispatchPendingEvents();
   // True when Xlib holds events already read from the socket.
   bool HasQueuedEvents() const;
