@@ -2,9 +2,9 @@
 # The hotkey field and the change button of the real Vistrel.exe, typed into
 # and clicked with xdotool: a key with no modifier or with Shift alone gets
 # Ctrl added, others stay as typed; editing alone changes no registration; a
-# click on "変更" moves the registration to the field's combination; a
-# combination another program holds is refused silently, the old one still
-# released; after the window is closed nothing stays held.
+# click on "変更" moves the registration to the field's combination; after
+# the window is closed nothing stays held. (Combinations another program
+# holds: hotkey_refusal_e2e.sh.)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -30,25 +30,7 @@ e2e_click_child Button
 e2e_await "after the click Ctrl+Shift+F5 is held" "held" e2e_probe try-register ctrl+shift 0x74
 e2e_check "after the click Ctrl+F1 is free" "free" "$(e2e_probe try-register ctrl 0x70)"
 
-echo "-- a combination another program holds"
-release="$E2E_WORK/release-holder"
-holder_out="$E2E_WORK/holder.out"
-e2e_probe hold ctrl+shift 0x75 "Z:${release//\//\\}" >"$holder_out" &
-holder=$!
-e2e_await "another program holds Ctrl+Shift+F6" "holding" cat "$holder_out"
-e2e_click_child msctls_hotkey32
-xdotool key shift+F6
-e2e_await "the field shows Ctrl+Shift+F6" "0375" value
-e2e_click_child Button
-e2e_await "the old Ctrl+Shift+F5 is released even so" "free" e2e_probe try-register ctrl+shift 0x74
-# The probe's message to the field is answered only once the click has been
-# handled, or from inside an error box's loop if one were up.
-value >/dev/null
-e2e_check "the refusal shows no box" "" "$(e2e_probe find-window '#32770' || true)"
-touch "$release"
-wait "$holder"
-
-echo "-- a later change succeeds again; closing with Alt+F4 releases it"
+echo "-- another change; closing with Alt+F4 releases it"
 e2e_click_child msctls_hotkey32
 xdotool key F8
 e2e_await "the field shows Ctrl+F8" "0277" value

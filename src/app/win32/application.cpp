@@ -26,16 +26,6 @@ std::string ExecutablePath() {
   }
 }
 
-std::string MessageOf(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();  // vistrel::Error and every other standard error alike
-  } catch (...) {
-    return "Unknown error";
-  }
-}
-
 // While the box is up the program's other windows take no input, as under any
 // modal box; they are given back as they were.
 class DisabledThreadWindows {
@@ -118,7 +108,7 @@ void TApplication::DestroyComponents() {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
-  if (error) ShowErrorBox(MessageOf(error));
+  if (error) ShowErrorBox(ErrorMessage(error));
 }
 
 void TApplication::ShowErrorBox(const std::string& message) {

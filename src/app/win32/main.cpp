@@ -5,6 +5,7 @@
 #include "app/win32/application.h"
 #include "app/win32/program.h"
 #include "capture/capture_screen.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
 #include "platform/win32/screen_platform.h"
@@ -16,9 +17,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vistrel::win32::Win32ScreenPlatform screen;
     vistrel::win32::Win32ProcessInfo process;
     vistrel::win32::Win32FileSystem files;
+    vistrel::win32::Win32Clipboard clipboard(Application.Handle());
     // The window list starts from the application's own top-level window.
     vistrel::ScreenCapturer capturer(
-        screen, process, files, reinterpret_cast<vistrel::platform::WindowHandle>(Application.Handle()));
+        screen, process, files, clipboard,
+        reinterpret_cast<vistrel::platform::WindowHandle>(Application.Handle()));
     return vistrel::RunProgram(Application, hotKeys,
                                [&capturer](vistrel::CaptureView& view) { capturer.CaptureScreen(view); });
   } catch (...) {

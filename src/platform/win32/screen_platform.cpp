@@ -65,6 +65,12 @@ Rect Win32ScreenPlatform::WindowBounds(platform::WindowHandle window) {
   return {info.rcWindow.left, info.rcWindow.top, info.rcWindow.right, info.rcWindow.bottom};
 }
 
+std::optional<Rect> Win32ScreenPlatform::VisibleFrameBounds(platform::WindowHandle window) {
+  const std::optional<RECT> frame = dwm_.ExtendedFrameBounds(ToHwnd(window));
+  if (!frame) return std::nullopt;
+  return Rect{frame->left, frame->top, frame->right, frame->bottom};
+}
+
 Bitmap Win32ScreenPlatform::NewScreenBitmap() {
   return Bitmap(ScreenPixelFormat(), MakeDibSectionStore);
 }

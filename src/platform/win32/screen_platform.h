@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen_platform.h"
+#include "platform/win32/dwm_frame.h"
 
 namespace vistrel::win32 {
 
@@ -8,6 +9,7 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
  public:
   platform::WindowHandle DesktopWindow() override;
   Rect WindowBounds(platform::WindowHandle window) override;
+  std::optional<Rect> VisibleFrameBounds(platform::WindowHandle window) override;
   Bitmap NewScreenBitmap() override;
   bool CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
   platform::CursorState CurrentCursor() override;
@@ -18,6 +20,9 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
   platform::WindowHandle NextWindow(platform::WindowHandle window) override;
   std::string ClassName(platform::WindowHandle window) override;
   platform::WindowHandle ForegroundWindow() override;
+
+ private:
+  DwmFrame dwm_;
 };
 
 // The screen's pixel format: its bits per pixel times its planes, with the

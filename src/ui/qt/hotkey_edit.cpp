@@ -32,8 +32,8 @@ bool IsNotTaken(std::uint8_t vk) {
   return vk == 0 || vk == 0x09 || vk == 0x0D || vk == 0x1B || vk == 0x20;
 }
 
-HotKeyFieldValue ModifiersOnly(std::uint8_t modifiers) {
-  return static_cast<HotKeyFieldValue>(modifiers << 8);
+HotKeyFieldValue WithModifiers(std::uint8_t modifiers, std::uint8_t vk) {
+  return static_cast<HotKeyFieldValue>((modifiers << 8) | vk);
 }
 
 }  // namespace
@@ -50,6 +50,7 @@ TShortCut THotKey::HotKey() const { return FieldValueToShortCut(value_); }
 
 void THotKey::SetHotKey(TShortCut shortCut) {
   value_ = ShortCutToFieldValue(shortCut);
+  typing_ = 0;
   Show();
 }
 
@@ -57,16 +58,17 @@ void THotKey::keyPressEvent(QKeyEvent* event) {
   const std::uint8_t vk = VirtualKeyOfQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
   if (vk == kVkBack || vk == kVkDelete) {
     value_ = 0;
+    typing_ = 0;
   } else if (FieldModifierOfKey(vk)) {
     // A new combination starts: while only modifiers are held the field
     // shows them alone, as the Windows control does.
-    value_ = ModifiersOnly(HeldModifiers(*event, vk, true));
+    typing_ = HeldModifiers(*event, vk, true);
   } else if (IsNotTaken(vk)) {
     event->ignore();
     return;
   } else {
-    const auto typed = static_cast<HotKeyFieldValue>(ModifiersOnly(HeldModifiers(*event, vk, true)) | vk);
-    value_ = ApplyHotKeyRule(typed, invalidKeys_, modifiers_);
+    value_ = ApplyHotKeyRule(WithModifiers(HeldModifiers(*event, vk, true), vk), invalidKeys_, modifiers_);
+    typing_ = 0;
   }
   event->accept();
   Show();
@@ -74,10 +76,10 @@ void THotKey::keyPressEvent(QKeyEvent* event) {
 
 void THotKey::keyReleaseEvent(QKeyEvent* event) {
   const std::uint8_t vk = VirtualKeyOfQtKey(event->key(), event->modifiers() & Qt::KeypadModifier);
-  // Releasing modifiers before any key completes them leaves what is still
-  // held (nothing, at the end); a complete combination stays as it is.
-  if (FieldModifierOfKey(vk) && (value_ & 0xFF) == 0) {
-    value_ = ModifiersOnly(HeldModifiers(*event, vk, false));
+  // Releasing modifiers before any key completes them shows what is still
+  // held, and at the end the combination the field holds again.
+  if (FieldModifierOfKey(vk) && typing_) {
+    typing_ = HeldModifiers(*event, vk, false);
     Show();
   }
   event->accept();
@@ -89,9 +91,18 @@ void THotKey::focusInEvent(QFocusEvent* event) {
   end(false);
 }
 
+void THotKey::focusOutEvent(QFocusEvent* event) {
+  // Modifiers still held when the focus leaves (Shift of Shift+Tab) were no
+  // combination.
+  typing_ = 0;
+  Show();
+  QLineEdit::focusOutEvent(event);
+}
+
 void THotKey::Show() {
   // An empty field reads "None", as the Windows control's does.
-  const std::string text = value_ == 0 ? "None" : ShortCutText(FieldValueToShortCut(value_));
+  const HotKeyFieldValue shown = typing_ ? WithModifiers(typing_, 0) : value_;
+  const std::string text = shown == 0 ? "None" : ShortCutText(FieldValueToShortCut(shown));
   setText(QString::fromStdString(text));
   end(false);
 }

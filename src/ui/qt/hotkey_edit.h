@@ -13,6 +13,8 @@ namespace vistrel::ui {
 // one, applies the form's rule for invalid modifier sets (Ctrl is added to a
 // bare key or to Shift alone), and is cleared by Backspace or Delete. Tab
 // still moves the focus; Enter, Escape and Space are not taken as keys.
+// Modifiers held without a key are only shown: the value stays the last
+// complete combination, so Shift+Tab out of the field keeps it.
 class THotKey final : public QLineEdit, public HotKeyField {
  public:
   THotKey(QWidget* parent, THKInvalidKeys invalidKeys, THKModifiers modifiers);
@@ -27,6 +29,7 @@ class THotKey final : public QLineEdit, public HotKeyField {
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void Show();
@@ -34,6 +37,7 @@ class THotKey final : public QLineEdit, public HotKeyField {
   THKInvalidKeys invalidKeys_;
   THKModifiers modifiers_;
   HotKeyFieldValue value_ = 0;
+  std::uint8_t typing_ = 0;  // field modifier flags held since the last key
 };
 
 }  // namespace vistrel::ui

@@ -13,6 +13,7 @@
 #include "platform/win32/custom_window.h"
 #include "ui/form_description.h"
 #include "ui/form_layout.h"
+#include "ui/hotkey_binding.h"
 #include "ui/shortcut.h"
 
 namespace vistrel::ui {
@@ -109,15 +110,15 @@ class TButton final : public TSystemControl {
 };
 
 // The system's hot-key entry field with the form's rule for what is typed.
-class THotKey final : public TSystemControl {
+class THotKey final : public TSystemControl, public HotKeyField {
  public:
   THotKey(const TObjectDescription& description, TControl* parent, std::int32_t designDpi);
   ~THotKey() override;
 
   // The field's combination; the extended-key mark is not carried over and an
   // empty field gives 0.
-  TShortCut HotKey() const;
-  void SetHotKey(TShortCut value);
+  TShortCut HotKey() const override;
+  void SetHotKey(TShortCut value) override;
 
  private:
   static LRESULT CALLBACK FieldProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "capture/capture_view.h"
 #include "graphics/bitmap.h"
 #include "hotkeys/cool_keys.h"
+#include "ui/hotkey_binding.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/form.h"
 
@@ -37,10 +39,8 @@ class TForm1 final : public TForm, public CaptureView {
   TNotifyEvent MethodAddress(std::string_view name) override;
 
  private:
-  void AddFieldHotKey();
-
-  TCoolKeys& coolKeys_;
   std::function<void(CaptureView&)> capture_;
+  std::optional<CaptureHotKey> hotKey_;  // made once HotKey1 exists
 };
 
 }  // namespace vistrel::ui

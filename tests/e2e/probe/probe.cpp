@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -403,6 +404,76 @@ int DialogTextCommand(const Args& a) {
   return 0;
 }
 
+// How many visible top-level windows of a class there are (of any process).
+int CountWindowsCommand(const Args& a) {
+  struct Count {
+    std::wstring className;
+    int visible = 0;
+  } count{Widen(a[0])};
+  ::EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(param);
+        wchar_t name[256] = {};
+        ::GetClassNameW(window, name, 256);
+        if (c->className == name && ::IsWindowVisible(window)) ++c->visible;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  std::printf("%d\n", count.visible);
+  return 0;
+}
+
+// The clipboard's CF_DIB written out as a BMP file: a 14-byte file header in
+// front of the DIB, cut to the length its header gives (the system may round
+// the block up). Exit 1 when the clipboard holds no DIB.
+int ClipboardDibCommand(const Args& a) {
+  if (!::OpenClipboard(nullptr)) return 1;
+  std::string dib;
+  if (const HANDLE data = ::GetClipboardData(CF_DIB)) {
+    if (const auto* at = static_cast<const char*>(::GlobalLock(data))) {
+      dib.assign(at, ::GlobalSize(data));
+      ::GlobalUnlock(data);
+    }
+  }
+  ::CloseClipboard();
+  if (dib.size() < sizeof(BITMAPINFOHEADER)) return 1;
+  BITMAPINFOHEADER info;
+  std::memcpy(&info, dib.data(), sizeof info);
+  std::size_t colours = info.biClrUsed;
+  if (colours == 0 && info.biBitCount <= 8) colours = std::size_t(1) << info.biBitCount;
+  if (info.biCompression == BI_BITFIELDS && info.biSize == sizeof info) colours = 3;
+  const std::size_t stride = ((std::size_t(info.biWidth) * info.biBitCount + 31) / 32) * 4;
+  const std::size_t offBits = 14 + info.biSize + 4 * colours;
+  const std::size_t length = offBits - 14 + stride * std::size_t(std::abs(info.biHeight));
+  if (dib.size() < length) return 1;
+  dib.resize(length);
+  const auto le32 = [](std::uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
+  const std::string header = "BM" + le32(std::uint32_t(14 + length)) + le32(0) + le32(std::uint32_t(offBits));
+  const std::wstring path = Widen(a[0]);
+  FILE* out = ::_wfopen(path.c_str(), L"wb");
+  if (!out) return 1;
+  const bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
+                       std::fwrite(dib.data(), 1, dib.size(), out) == dib.size();
+  return std::fclose(out) == 0 && written ? 0 : 1;
+}
+
+// Keeps the clipboard open, as a program busy with it would, until the file
+// named by the argument exists.
+int HoldClipboardCommand(const Args& a) {
+  if (!::OpenClipboard(nullptr)) {
+    std::printf("refused\n");
+    return 1;
+  }
+  std::printf("holding\n");
+  std::fflush(stdout);
+  const std::wstring release = Widen(a[0]);
+  while (::GetFileAttributesW(release.c_str()) == INVALID_FILE_ATTRIBUTES) ::Sleep(100);
+  ::CloseClipboard();
+  return 0;
+}
+
 int ForegroundCommand(const Args& a) { return ::SetForegroundWindow(ParseWindow(a[0])) ? 0 : 1; }
 
 const std::vector<Command>& Commands() {
@@ -423,7 +494,10 @@ const std::vector<Command>& Commands() {
       {"capture-rects", "", 0, CaptureRectsCommand},
       {"arrow-hotspot", "", 0, ArrowHotSpotCommand},
       {"dialog-text", "CAPTION", 1, DialogTextCommand},
+      {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
       {"foreground", "HWND", 1, ForegroundCommand},
+      {"clipboard-dib", "OUT.bmp", 1, ClipboardDibCommand},
+      {"hold-clipboard", "RELEASE_FILE", 1, HoldClipboardCommand},
   };
   return commands;
 }

@@ -178,6 +178,7 @@ TEST(Application, EachErrorEscapingAHandlerShowsOneBoxAndTheLoopGoesOn) {
       {std::make_exception_ptr(FileCreateError("C:\\x.bmp")), L"ファイル C:\\x.bmp を作成できません."},
       {std::make_exception_ptr(Error("Already ends.")), L"Already ends."},
       {std::make_exception_ptr(std::runtime_error("Not ours")), L"Not ours."},
+      {std::make_exception_ptr(std::bad_alloc()), L"システム リソースが足りません."},
   };
   std::vector<std::exception_ptr> errors;
   for (const Case& c : cases) errors.push_back(c.error);
@@ -198,7 +199,9 @@ TEST(Application, EachErrorEscapingAHandlerShowsOneBoxAndTheLoopGoesOn) {
     boxes = watcher.Boxes();
   }
 
-  EXPECT_EQ(raising.handled, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+  std::vector<std::size_t> everyMessage(cases.size() + 1);  // each error, then the finish
+  for (std::size_t i = 0; i < everyMessage.size(); ++i) everyMessage[i] = i;
+  EXPECT_EQ(raising.handled, everyMessage);
   ASSERT_EQ(boxes.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(boxes[i].text, cases[i].text) << i;
@@ -313,27 +316,45 @@ TEST(Program, WithoutTheRegistryWindowItSaysSoAndStopsBeforeTheMainWindow) {
 }
 
 TEST(Program, AnErrorInFormCreateShowsOneBoxAndTheWindowStillOpens) {
-  const std::int32_t savedCounter = HotKeyIdCounter;
-  HotKeyIdCounter = std::numeric_limits<std::int32_t>::max();  // the next identifier overflows
-  TApplication application;
-  win32::Win32HotKeyPlatform system;
-  TCoolKeys coolKeys(system);
-  std::vector<SeenBox> boxes;
-  {
-    ErrorBoxWatcher watcher;
-    application.CreateForm(std::make_unique<ui::TForm1>(coolKeys, [](CaptureView&) {}));
-    boxes = watcher.Boxes();
-  }
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, L"Integer overflow.");
-  EXPECT_EQ(coolKeys.Count(), 0);
+  struct Case {
+    const char* what;
+    std::int32_t counter;  // the identifier the registration takes
+    bool ctrlF1Held;       // by another registration before the window exists
+    std::wstring text;
+  };
+  for (const Case& c : {
+           Case{"identifier overflow", std::numeric_limits<std::int32_t>::max(), false, L"Integer overflow."},
+           Case{"Ctrl+F1 held", kFirstHotKeyId, true, L"ホットキー Ctrl + F1 を登録できません."},
+       }) {
+    SCOPED_TRACE(c.what);
+    const std::int32_t savedCounter = HotKeyIdCounter;
+    HotKeyIdCounter = c.counter;
+    if (c.ctrlF1Held) {
+      ASSERT_TRUE(::RegisterHotKey(nullptr, 0xB100, MOD_CONTROL, VK_F1));
+    }
+    TApplication application;
+    win32::Win32HotKeyPlatform system;
+    TCoolKeys coolKeys(system);
+    std::vector<SeenBox> boxes;
+    {
+      ErrorBoxWatcher watcher;
+      application.CreateForm(std::make_unique<ui::TForm1>(coolKeys, [](CaptureView&) {}));
+      boxes = watcher.Boxes();
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].caption, Title(application));
+    EXPECT_TRUE(boxes[0].stopIcon);
+    EXPECT_EQ(coolKeys.Count(), 0);
 
-  ::PostQuitMessage(0);  // the loop shows the window, then ends at once
-  application.Run();
-  ASSERT_NE(application.MainForm(), nullptr);
-  EXPECT_TRUE(::IsWindowVisible(application.MainForm()->Handle()));
-  application.DestroyComponents();
-  HotKeyIdCounter = savedCounter;
+    ::PostQuitMessage(0);  // the loop shows the window, then ends at once
+    application.Run();
+    ASSERT_NE(application.MainForm(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(application.MainForm()->Handle()));
+    application.DestroyComponents();
+    if (c.ctrlF1Held) ::UnregisterHotKey(nullptr, 0xB100);
+    HotKeyIdCounter = savedCounter;
+  }
 }
 
 }  // namespace

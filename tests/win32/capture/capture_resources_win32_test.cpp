@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "capture/capture_screen.h"
+#include "platform/win32/clipboard.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/screen_platform.h"
 #include "platform/win32/unique_handles.h"
@@ -65,7 +66,9 @@ TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   win32::Win32FileSystem files;
   win32::UniqueWindow application(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0,
                                                     nullptr, nullptr, nullptr, nullptr));
-  ScreenCapturer capturer(screen, process, files,
+  // Every capture hands a new copy to the clipboard, which frees the last.
+  win32::Win32Clipboard clipboard(application.Get());
+  ScreenCapturer capturer(screen, process, files, clipboard,
                           reinterpret_cast<platform::WindowHandle>(application.Get()));
   CountingView view;
   // Something in front to capture, so every capture makes a real picture.

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Combinations another program holds, with the real Vistrel.exe: the probe
+# holds Ctrl+F1 before Vistrel starts, which then shows one error box naming
+# it and still opens its window with the field empty; later, a held
+# Ctrl+Shift+F5 chosen with "変更" shows one box, and Ctrl+F1, active before,
+# still captures a file and is what the field shows.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+e2e_setup 24 96
+value() { e2e_probe hotkey-field-value "$VISTREL_WINDOW"; }
+boxes() { e2e_probe count-windows '#32770'; }
+
+no_box() { [ "$(boxes)" == 0 ]; }
+
+# hold MODS VK: the probe holds the combination until release.
+hold() {
+  e2e_probe hold "$1" "$2" "Z:${E2E_WORK//\//\\}\\release" >"$E2E_WORK/holder.out" &
+  holder=$!
+  e2e_await "another program holds $1 $2" "holding" cat "$E2E_WORK/holder.out"
+}
+release() {
+  touch "$E2E_WORK/release"
+  wait "$holder"
+  rm "$E2E_WORK/release"
+}
+
+# expect_one_box TEXT: exactly one error box, titled Vistrel, with that text
+# and one button; Enter closes it.
+expect_one_box() {
+  local box
+  e2e_wait_for "the error box is shown" e2e_probe dialog-text Vistrel
+  box=$(e2e_probe dialog-text Vistrel)
+  e2e_check "one box is up" "1" "$(boxes)"
+  e2e_check "the box's caption" "caption=Vistrel" "$(grep '^caption=' <<<"$box")"
+  e2e_check "the box's text" "Static=$1" "$(grep '^Static=.' <<<"$box")"
+  e2e_check "the box has one button" "1" "$(grep -c '^Button=' <<<"$box")"
+  xdotool key Return
+  e2e_wait_for "the error box has closed" no_box
+}
+
+captures() { ls -1 "$E2E_WORK"/*.bmp 2>/dev/null || true; }
+
+echo "-- Ctrl+F1 held before Vistrel starts"
+hold ctrl 0x70
+# The box comes while the window is being created, before it is shown.
+(cd "$E2E_WORK" && exec wine Vistrel.exe >/dev/null 2>&1) &
+VISTREL_PID=$!
+expect_one_box "ホットキー Ctrl + F1 を登録できません."
+VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
+  echo "FAIL: the main window did not open after the box"
+  exit 1
+}
+e2e_check "the field shows no active combination" "0000" "$(value)"
+# The probe's message to the field is answered once start-up has gone on
+# into the loop; a second box would be up by then.
+e2e_check "no second box" "0" "$(boxes)"
+release
+
+echo "-- Ctrl+F1 chosen once it is free"
+e2e_click_child msctls_hotkey32
+xdotool key F1
+e2e_await "the field shows Ctrl+F1" "0270" value
+e2e_click_child Button
+e2e_await "Vistrel holds Ctrl+F1" "held" e2e_probe try-register ctrl 0x70
+value >/dev/null
+e2e_check "a change that succeeds shows no box" "0" "$(boxes)"
+
+echo "-- Ctrl+Shift+F5 held by another program, chosen with 変更"
+hold ctrl+shift 0x74
+e2e_click_child msctls_hotkey32
+xdotool key shift+F5
+e2e_await "the field shows Ctrl+Shift+F5" "0374" value
+e2e_click_child Button
+expect_one_box "ホットキー Ctrl + Shift + F5 を登録できません."
+e2e_await "the field shows Ctrl+F1 again" "0270" value
+e2e_check "no second box" "0" "$(boxes)"
+release
+
+before=$(captures)
+e2e_probe foreground "$VISTREL_WINDOW" || true
+xdotool key ctrl+F1
+new=
+for _ in $(seq 1 80); do
+  new=$(comm -13 <(echo "$before") <(captures))
+  [ -n "$new" ] && break
+  sleep 0.25
+done
+e2e_check "Ctrl+F1 still captures a file" "1" "$(grep -c . <<<"$new" || true)"
+
+e2e_click_child TImage
+xdotool key alt+F4
+e2e_wait_exit
+e2e_check "exit code" "0" "$VISTREL_EXIT_CODE"
+e2e_check "Ctrl+F1 is free after exit" "free" "$(e2e_probe try-register ctrl 0x70)"
+
+e2e_finish
