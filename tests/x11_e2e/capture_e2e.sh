@@ -6,7 +6,9 @@
 #   gtk    GTK 3's builder demo with its menu bar's File menu open (F10),
 #          which holds the keyboard, so only raw key events can see Ctrl+F1;
 #   qt     the Qt 5 menus example with its context menu open near the
-#          window's corner, reaching past it; it holds the keyboard too.
+#          window's corner, reaching past it; it holds the keyboard too;
+#   openbox  the window manager's desktop menu beside an xterm in front: a
+#          menu that is no override-redirect window, holding the keyboard.
 # Ctrl+F1 writes one BMP that equals an independent screenshot (ImageMagick's
 # import, taken just before the press, decoded by Pillow) inside the window's
 # frame and the menu windows, is white elsewhere and has the size of their
@@ -18,7 +20,7 @@
 # the cursor drawn where XFixes says it stands. The main window shows the
 # last capture, and SIGTERM ends the program with every grab released.
 #
-# Usage: capture_e2e.sh xterm|gtk|qt DEPTH
+# Usage: capture_e2e.sh xterm|gtk|qt|openbox DEPTH
 set -euo pipefail
 program=$1 depth=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,12 +34,16 @@ x11_start_vistrel --dir "$folder"
 
 # The table: how each program starts, which title its window has, how its
 # menu opens and closes, and whether an open menu holds the keyboard.
+start_xterm() {
+  title=vistrel-e2e-xterm
+  # pointerMode 0: xterm would otherwise blank its pointer at the press's
+  # Ctrl, racing the capture's look at the cursor.
+  x11_spawn xterm -T "$title" -geometry 60x15+100+100 -xrm 'XTerm*pointerMode: 0'
+}
 case $program in
   xterm)
-    title=vistrel-e2e-xterm keyboard_held=no
-    # pointerMode 0: xterm would otherwise blank its pointer at the press's
-    # Ctrl, racing the capture's look at the cursor.
-    x11_spawn xterm -T "$title" -geometry 60x15+100+100 -xrm 'XTerm*pointerMode: 0'
+    keyboard_held=no
+    start_xterm
     open_menu() {
       xdotool mousemove 300 250 keydown ctrl mousedown 1
       sleep 0.5
@@ -64,6 +70,11 @@ case $program in
       IFS=, read -r l t r b <<<"$($XWIN client-rect "$window")"
       xdotool mousemove $((r - 20)) $((b - 60)) click 3
     }
+    close_menu() { xdotool key Escape; } ;;
+  openbox)
+    keyboard_held=yes
+    start_xterm
+    open_menu() { xdotool mousemove 700 500 click 3; }
     close_menu() { xdotool key Escape; } ;;
   *) fail "unknown program $program" ;;
 esac
@@ -103,7 +114,7 @@ $PY "$pictures/compare_capture.py" "$file" "$X11_WORK/menu.png" "$depth" "${rect
 close_menu
 x11_wait_for "the menu has closed" not menu_open
 
-echo "-- the pointer over $program's window, no menu"
+echo "-- the pointer over the window in front, no menu"
 IFS=, read -r l t r b <<<"$($XWIN client-rect "$window")"
 xdotool mousemove $(((l + r) / 2)) $(((t + b) / 2))
 sleep 0.5
