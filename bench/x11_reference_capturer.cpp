@@ -1,8 +1,9 @@
 // The bare reference of the hotkey-to-file benchmark: a resident program
 // that does only the necessary work per press of its own hotkey (Ctrl+F2):
 // XShmGetImage of the root into a segment kept between presses, the XFixes
-// cursor blended in, and the whole screen written as a 32-bit BMP, bottom row
-// first, through a temporary file renamed into place (as vistrel writes).
+// cursor blended in, and the whole screen written as a 32-bit BMP (bottom row
+// first, the fourth byte 255) through a temporary file renamed into place, as
+// vistrel writes it.
 // No window, no cropping, no showing: the floor a capture program can reach.
 //
 // Usage: vistrel_x11_reference DIR     (ends on SIGTERM or SIGINT)
@@ -16,7 +17,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,9 +61,12 @@ class Reference {
     const auto* pixels = reinterpret_cast<const std::uint8_t*>(image_->data);
     std::uint8_t* rows = file_.data() + 54;
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    // Bottom row first, the fourth byte 255 as vistrel writes it.
     for (int y = 0; y < height_; ++y) {
-      std::memcpy(rows + (height_ - 1 - y) * rowBytes, pixels + static_cast<size_t>(y) * image_->bytes_per_line,
-                  rowBytes);
+      std::uint32_t* target = reinterpret_cast<std::uint32_t*>(rows + (height_ - 1 - y) * rowBytes);
+      const auto* source =
+          reinterpret_cast<const std::uint32_t*>(pixels + static_cast<size_t>(y) * image_->bytes_per_line);
+      for (int x = 0; x < width_; ++x) target[x] = source[x] | 0xff000000u;
     }
     BlendCursor(rows, rowBytes);
     Save();
