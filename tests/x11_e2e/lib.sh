@@ -26,6 +26,8 @@ not() { ! "$@"; }
 x11_setup() {
   local screen=$1 n= i
   trap x11_cleanup EXIT
+  # Stopped from outside (a test runner's timeout): clean up all the same.
+  trap 'exit 143' TERM INT
   X11_WORK=$(mktemp -d /tmp/vistrel-x11.XXXXXX)
   # -displayfd: the server takes a free display number itself and writes
   # it out once it accepts connections, so tests started together never
