@@ -7,6 +7,7 @@
 
 #include "capture/window_table.h"
 #include "platform/x11/error_trap.h"
+#include "platform/x11/x_free.h"
 #include "platform/x11/image_conversion.h"
 #include "platform/x11/menu_rule.h"
 
@@ -15,12 +16,6 @@ namespace vistrel::x11 {
 namespace {
 
 ::Window ToWindow(platform::WindowHandle window) { return static_cast<::Window>(window); }
-
-struct XFreeDeleter {
-  void operator()(void* data) const {
-    if (data) XFree(data);
-  }
-};
 
 bool QueryXFixes(::Display* display) {
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -85,7 +80,7 @@ platform::CursorState X11ScreenPlatform::CurrentCursor() {
   cursor_.reset();
   if (!hasXFixes_) return {};
   ErrorTrap trap(display_);
-  const std::unique_ptr<XFixesCursorImage, XFreeDeleter> image(XFixesGetCursorImage(display_));
+  const XFreed<XFixesCursorImage> image(XFixesGetCursorImage(display_));
   if (!image || trap.FirstErrorCode() != 0) return {};
   CursorImage picture;
   picture.width = image->width;
@@ -126,7 +121,7 @@ platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   {
     ErrorTrap trap(display_);
     const Status ok = XQueryTree(display_, root_, &root, &parent, &children, &count);
-    const std::unique_ptr<::Window, XFreeDeleter> owned(children);
+    const XFreed<::Window> owned(children);
     if (!ok || !children) return 0;
     // XQueryTree lists bottom to top; the capture walks from the top.
     topLevels_.assign(std::make_reverse_iterator(children + count),

@@ -5,16 +5,11 @@
 #include <memory>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/x_free.h"
 
 namespace vistrel::x11 {
 
 namespace {
-
-struct XFreeDeleter {
-  void operator()(void* data) const {
-    if (data) XFree(data);
-  }
-};
 
 // A property's 32-bit items (which Xlib hands out as longs), nullopt when the
 // property is missing or not of that type and format.
@@ -28,7 +23,7 @@ std::optional<std::vector<unsigned long>> ReadLongs(::Display* display, ::Window
   ErrorTrap trap(display);
   const int status = XGetWindowProperty(display, window, property, 0, maxItems, False, type,
                                         &actualType, &actualFormat, &count, &remaining, &raw);
-  const std::unique_ptr<unsigned char, XFreeDeleter> data(raw);
+  const XFreed<unsigned char> data(raw);
   if (status != Success || trap.FirstErrorCode() != 0 || actualType != type || actualFormat != 32)
     return std::nullopt;
   const auto* items = reinterpret_cast<const unsigned long*>(data.get());
@@ -116,7 +111,7 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
     ::Window* children = nullptr;
     unsigned count = 0;
     const Status ok = XQueryTree(display, current, &root, &parent, &children, &count);
-    const std::unique_ptr<::Window, XFreeDeleter> owned(children);
+    const XFreed<::Window> owned(children);
     if (!ok || trap.FirstErrorCode() != 0) return 0;
     if (current == root) return 0;
     if (parent == root) return current;
