@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds Vistrel.exe and starts it.
+# Builds Vistrel and starts it.
+#   Linux with an X display: builds the native program (X11, Qt window) and
+#     runs it on that display; arguments go to it (scripts/run.sh --dir DIR,
+#     scripts/run.sh --help).
+#   Linux without a display: says what to do, then shows the program working
+#     on a private Xvfb display and saves its window to build/run-screenshot.png.
+#   scripts/run.sh --wine: the Windows build under Wine instead: in a Wine
+#     virtual desktop window on your display (Wine delivers global hotkeys to
+#     programs there; its Wine prefix is build/wine-prefix), or without a
+#     display on a private Xvfb, saving a screenshot of that screen.
 #   Windows (Git Bash / MSYS2): builds with the default CMake toolchain and
-#     runs the program directly.
-#   Linux with a display: cross-builds with MinGW-w64 and runs it through Wine
-#     in a Wine virtual desktop window on your display (Wine delivers global
-#     hotkeys to programs there). Its Wine prefix is build/wine-prefix.
-#   Linux without a display: starts it on a private Xvfb display, saves a
-#     screenshot of that screen, closes it and says what happened.
+#     runs Vistrel.exe directly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,6 +24,34 @@ case "$(uname -s)" in
     exec "$exe"
     ;;
 esac
+
+have_display() { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }
+
+if [ "${1:-}" != "--wine" ]; then
+  command -v cmake >/dev/null && command -v g++ >/dev/null && command -v xdpyinfo >/dev/null &&
+    dpkg-query -W -f='${Status}' qt6-base-dev 2>/dev/null | grep -q "install ok installed" ||
+    bash scripts/install-deps.sh
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target vistrel -j "$jobs" >/dev/null
+  if have_display; then
+    echo "Starting Vistrel on $DISPLAY: Ctrl+F1 captures the active window and its open menus;" >&2
+    echo "close its window (or press Ctrl+C here) to quit." >&2
+    exec "$root/build/native/vistrel" "$@"
+  fi
+  if [ -n "${DISPLAY:-}" ]; then
+    echo "The X display $DISPLAY cannot be opened, so Vistrel cannot start on it." >&2
+  elif [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "This is a Wayland session without Xwayland (DISPLAY is not set); Vistrel needs X11." >&2
+  else
+    echo "No X display: DISPLAY is not set." >&2
+  fi
+  echo "Run scripts/run.sh from an X11 desktop session (or with DISPLAY set, e.g. DISPLAY=:0)," >&2
+  echo "or on a virtual screen: Xvfb :1 & DISPLAY=:1 scripts/run.sh" >&2
+  echo "Meanwhile, here it is on a private display:" >&2
+  shot="$root/build/run-screenshot.png"
+  exec bash scripts/demo-screenshot-linux.sh "$shot"
+fi
+shift
 
 command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null && command -v Xvfb >/dev/null ||
   bash scripts/install-deps.sh

@@ -23,6 +23,7 @@
 #include "capture/capture_screen.h"
 #include "capture/window_table.h"
 #include "graphics/bmp_writer.h"
+#include "fakes/fake_clipboard.h"
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
@@ -445,7 +446,8 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   const std::string screenshot = Screenshot(folder.Path());
   ProcessInFolder process(folder.Path());
   posix::PosixFileSystem files;
-  ScreenCapturer capturer(*platform_, process, files, 0);
+  vistrel::testing::FakeClipboard clipboard;
+  ScreenCapturer capturer(*platform_, process, files, clipboard, 0);
   CapturedPicture view;
   capturer.CaptureScreen(view);
 

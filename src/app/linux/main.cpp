@@ -38,6 +38,9 @@ std::string_view ProgramName(const char* argv0) {
 
 int Run(const char* argv0, const linux_app::CommandLine& options) {
   const std::string_view name = ProgramName(argv0);
+  // From here on SIGTERM and SIGINT wait in the pipe until the loop ends the
+  // program as closing its window does.
+  linux_app::QuitSignals quitSignals;
   const linux_app::SessionKind session =
       linux_app::ClassifySession(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
   if (session == linux_app::SessionKind::NoDisplay || session == linux_app::SessionKind::WaylandOnly) {
@@ -69,7 +72,6 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   linux_app::CaptureFolderProcess captureProcess(process, folder);
 
   linux_app::TApplication Application(argv0, process.ExecutablePath());
-  linux_app::QuitSignals quitSignals;
   QSocketNotifier quitNotifier(quitSignals.ReadFd(), QSocketNotifier::Read);
   QObject::connect(&quitNotifier, &QSocketNotifier::activated, &quitNotifier, [&] {
     if (quitSignals.Take()) Application.Terminate();

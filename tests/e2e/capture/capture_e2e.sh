@@ -22,8 +22,7 @@ echo "-- notepad with its File menu open"
 wine notepad >/dev/null 2>&1 &
 e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000
 xdotool mousemove 1020 760
-xdotool key alt+f
-sleep 1
+open_file_menu
 mapfile -t rects < <(e2e_probe capture-rects)
 [ "${#rects[@]}" -ge 2 ] || fail "no menu window is open: ${rects[*]}"
 file=$(capture_with_hotkey "$E2E_WORK/menu.png")

@@ -35,3 +35,18 @@ capture_with_hotkey() {
   [ "$(echo "$new" | wc -l)" -eq 1 ] || fail "more than one capture file: $new"
   echo "$new"
 }
+
+# open_file_menu: Alt+F until a popup menu is open. Under load the first press
+# can arrive before the newly started program has the keyboard.
+open_file_menu() {
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool key alt+f
+    sleep 1
+    [ "$(e2e_probe capture-rects | wc -l)" -ge 2 ] && return 0
+    # A press that only reached the menu bar leaves it selected; let it go.
+    xdotool key Escape
+    sleep 0.5
+  done
+  fail "the File menu did not open"
+}

@@ -20,8 +20,7 @@ echo "-- notepad with its File menu open"
 wine notepad >/dev/null 2>&1 &
 e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000
 xdotool mousemove 1020 760
-xdotool key alt+f
-sleep 1
+open_file_menu
 first=$(capture_with_hotkey "$E2E_WORK/menu.png")
 e2e_probe clipboard-dib "$(winepath -w "$E2E_WORK/clipboard1.bmp")" || fail "no DIB on the clipboard"
 $compare "$first" "$E2E_WORK/clipboard1.bmp" || fail "the clipboard does not hold the saved capture"

@@ -1,0 +1,9 @@
+// Built into the program only under the sanitizers. Qt opens a D-Bus
+// connection that libdbus keeps until the process ends, which LeakSanitizer
+// reports at exit; the program's own allocations stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
+// The suppressed leak is expected on every run: no report of it at exit.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
