@@ -195,7 +195,7 @@ X11_BOX_TITLE=vistrel
 # triple click on it puts the whole message into the PRIMARY selection,
 # read back with xclip.
 x11_error_box() {
-  local box rect l t r b title
+  local box rect l t r b title text i
   # xdotool matches names regardless of case; the caption is checked below.
   x11_wait_for "an error box is shown" xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$"
   box=$(printf '0x%x' "$(xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$" | head -1)")
@@ -205,10 +205,15 @@ x11_error_box() {
   rect=$($XWIN client-rect "$box")
   IFS=, read -r l t r b <<<"$rect"
   # The message stands right of the icon, on the box's first text line.
-  xdotool mousemove $(((l + r) / 2)) $((t + 20)) click --repeat 3 --delay 80 1
-  sleep 0.3
-  timeout 5 xclip -o -selection primary
-  echo
+  # PRIMARY is emptied first, so an earlier box's text cannot answer.
+  for i in 1 2 3; do
+    $XWIN clear-primary
+    xdotool mousemove $(((l + r) / 2)) $((t + 20)) click --repeat 3 --delay 80 1
+    sleep 0.3
+    text=$(timeout 5 xclip -o -selection primary 2>/dev/null || true)
+    [ -n "$text" ] && break
+  done
+  echo "$text"
 }
 
 # x11_close_error_box: OK (Return) closes it.

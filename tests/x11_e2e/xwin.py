@@ -13,10 +13,12 @@ Usage: xwin.py COMMAND [ARGS]
                       cursor image that XFixes reports for it
   keyboard-held       exit 0 when another client holds the keyboard (a grab
                       of ours is refused), 1 when it is free
+  clear-primary       leaves the PRIMARY selection without an owner
 """
 import sys
 
-from Xlib import X, display
+from Xlib import X, Xatom, display
+from Xlib.protocol import request
 from Xlib.ext import xfixes  # noqa: F401  (registers the extension's requests)
 
 
@@ -75,6 +77,10 @@ def main(argv):
             print("the keyboard is free")
             return 1
         print("the keyboard is held by another client")
+    elif command == "clear-primary":
+        request.SetSelectionOwner(display=d.display, window=X.NONE, selection=Xatom.PRIMARY,
+                                  time=X.CurrentTime)
+        d.sync()
     else:
         print(__doc__, file=sys.stderr)
         return 2
