@@ -6,6 +6,7 @@
 #include "platform/x11/xlib.h"  // before any other X header: keeps Xlib's macros off our names
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -376,6 +378,40 @@ INSTANTIATE_TEST_SUITE_P(Readings, XvfbGrabTest,
                                       : "PlainRequests";
                          });
 
+// Shared memory segments this process made that still exist.
+int OwnSharedMemorySegments() {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the header
+  int count = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key = 0, id = 0, size = 0, creator = 0;
+    std::string perms;
+    fields >> key >> id >> perms >> size >> creator;
+    count += creator == ::getpid();
+  }
+  return count;
+}
+
+TEST_F(XvfbScreenTest, OneSharedSegmentServesEveryGrabAndGoesWithThePlatform) {
+  const bool serverShares = XShmQueryExtension(others_);
+  ASSERT_EQ(OwnSharedMemorySegments(), 0);
+  {
+    X11ScreenPlatform platform(display_);
+    Bitmap desktop = platform.NewScreenBitmap();
+    desktop.SetSize(1024, 768);
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(platform.CopyDesktop(platform.DesktopWindow(), desktop));
+    EXPECT_EQ(OwnSharedMemorySegments(), serverShares ? 1 : 0);
+    // A smaller picture needs a segment of its own, in place of the old one.
+    desktop.SetSize(640, 480);
+    ASSERT_TRUE(platform.CopyDesktop(platform.DesktopWindow(), desktop));
+    EXPECT_EQ(OwnSharedMemorySegments(), serverShares ? 1 : 0);
+  }
+  EXPECT_EQ(OwnSharedMemorySegments(), 0);
+}
+
 class CapturedPicture final : public CaptureView {
  public:
   void ShowPicture(const Bitmap& picture) override {
@@ -459,9 +495,13 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   EXPECT_EQ(view.height, 324 - 20);
   const std::string capture = (folder.Path() / "Cap4242.bmp").string();
   ASSERT_TRUE(fs::exists(capture));
-  std::vector<std::string> compare = {VISTREL_SYSTEM_PYTHON, VISTREL_COMPARE_CAPTURE, capture,
-                                      screenshot, std::to_string(CompareArgumentDepth()),
-                                      RectText(frameBounds), RectText(menuBounds)};
+  std::vector<std::string> compare = {VISTREL_SYSTEM_PYTHON,
+                                      VISTREL_COMPARE_CAPTURE,
+                                      capture,
+                                      screenshot,
+                                      std::to_string(CompareArgumentDepth()),
+                                      RectText(frameBounds),
+                                      RectText(menuBounds)};
   compare.insert(compare.end(), cursorArguments.begin(), cursorArguments.end());
   EXPECT_EQ(RunProgram(compare), 0);
 }

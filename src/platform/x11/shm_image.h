@@ -3,13 +3,14 @@
 #include "platform/x11/xlib.h"
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
 #include <memory>
 
 namespace vistrel::x11 {
 
 // A System V shared memory segment, attached to this process until the object
-// goes; marked for removal as soon as the server has attached it, so the
-// system frees it even when the program dies.
+// goes. Its owner marks it for removal as soon as the server has attached it
+// too, so the system frees it even when the program dies.
 class ShmSegment {
  public:
   ShmSegment() = default;

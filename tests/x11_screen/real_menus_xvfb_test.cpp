@@ -1,0 +1,340 @@
+// The X11 screen with real programs and their real menus, under openbox on
+// the Xvfb that run_under_xvfb.sh starts: xterm's Xt menu (Ctrl+click), GTK 3
+// and Qt 5 menu-bar menus and openbox's own desktop menu. Where the windows are comes
+// from xwininfo and xprop, the picture from ImageMagick's import.
+#include <gtest/gtest.h>  // before Xlib, whose None and Bool macros it would trip on
+
+#include "platform/x11/xlib.h"  // before any other X header: keeps Xlib's macros off our names
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xfixes.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture/capture_screen.h"
+#include "capture/window_table.h"
+#include "platform/posix/file_system.h"
+#include "platform/x11/display.h"
+#include "platform/x11/screen_platform.h"
+
+extern char** environ;
+
+namespace vistrel::x11 {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program started for the test and ended (by its process id) with it.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (::posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
+  ~Child() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+int RunProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Output(const std::string& command) {
+  std::string text;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  ::pclose(pipe);
+  return text;
+}
+
+long Field(const std::string& text, const std::string& label) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex(label + R"(:\s*(-?\d+))"))) return -99999;
+  return std::stol(match[1]);
+}
+
+std::string Hex(::Window window) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", window);
+  return text;
+}
+
+// The window on the screen with its border, as xwininfo reports it (its
+// upper-left corner is the border's).
+Rect XwininfoRect(::Window window) {
+  const std::string info = Output("xwininfo -id " + Hex(window));
+  const long x = Field(info, "Absolute upper-left X");
+  const long y = Field(info, "Absolute upper-left Y");
+  const long border = Field(info, "Border width");
+  return {std::int32_t(x), std::int32_t(y), std::int32_t(x + Field(info, "Width") + 2 * border),
+          std::int32_t(y + Field(info, "Height") + 2 * border)};
+}
+
+// The window manager's frame: the client's rectangle grown by the
+// _NET_FRAME_EXTENTS (left, right, top, bottom) that xprop reads.
+Rect FrameFromXprop(::Window client) {
+  const Rect inside = XwininfoRect(client);
+  const std::string text = Output("xprop -id " + Hex(client) + " _NET_FRAME_EXTENTS");
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) return {};
+  return {inside.left - std::stoi(m[1]), inside.top - std::stoi(m[3]),
+          inside.right + std::stoi(m[2]), inside.bottom + std::stoi(m[4])};
+}
+
+std::string RectText(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  for (int i = 0; i < 200; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+class ProcessInFolder final : public platform::ProcessInfo {
+ public:
+  explicit ProcessInFolder(fs::path folder) : folder_(std::move(folder)) {}
+  std::string ExecutablePath() override { return (folder_ / "Cap.exe").string(); }
+  std::uint32_t TickCount() override { return 77; }
+
+ private:
+  fs::path folder_;
+};
+
+class NoView final : public CaptureView {
+ public:
+  void ShowPicture(const Bitmap&) override {}
+};
+
+class RealMenusTest : public ::testing::Test {
+ protected:
+  // One window manager for the suite: a second one would find the first
+  // one's properties still on the root.
+  static void SetUpTestSuite() {
+    windowManager_ = std::make_unique<Child>(std::vector<std::string>{"openbox"});
+    ASSERT_TRUE(windowManager_->Started());
+    ASSERT_TRUE(WaitUntil([] {
+      return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+    }));
+    // It announces itself before its bindings are in place.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  static void TearDownTestSuite() { windowManager_.reset(); }
+
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("vistrel-menus-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Waits until the program's window named name is mapped and active.
+  ::Window WaitForActive(const std::string& name) {
+    ::Window window = 0;
+    WaitUntil([&] {
+      const std::string found =
+          Output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
+      window = static_cast<::Window>(std::strtoul(found.c_str(), nullptr, 10));
+      return window != 0 && ActiveWindow() == window;
+    });
+    return window;
+  }
+
+  // Opens a menu with open(), trying again (after close()) when a program
+  // still starting up let the first try pass; the menu's window, or 0.
+  ::Window OpenMenu(const std::function<void()>& open, const std::function<void()>& close) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      open();
+      for (int i = 0; i < 40; ++i) {
+        const std::vector<platform::WindowHandle> menus = Menus();
+        if (menus.size() == 1) return static_cast<::Window>(menus.front());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      close();
+    }
+    return 0;
+  }
+
+  std::vector<platform::WindowHandle> Menus() {
+    TWindowTable table{};
+    CollectMenuWindows(platform_, 0, table);
+    return {table.begin() + 1, table.begin() + 1 + table[0]};
+  }
+
+  ::Window ActiveWindow() {
+    const auto active = platform_.ForegroundWindow();
+    return static_cast<::Window>(active);
+  }
+
+  // A program that has just opened a menu may still be drawing it: the
+  // screenshot is taken once two in a row, 300 ms apart, agree. Its path, or
+  // empty when the screen kept changing.
+  std::string WaitForStillScreen() {
+    std::string earlier = (folder_ / "earlier.png").string();
+    std::string later = (folder_ / "screenshot.png").string();
+    if (RunProgram({"import", "-window", "root", earlier}) != 0) return {};
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      if (RunProgram({"import", "-window", "root", later}) != 0) return {};
+      // compare's exit status is 0 only when no pixel differs.
+      if (RunProgram({"compare", "-metric", "AE", earlier, later, "null:"}) == 0) return later;
+      std::swap(earlier, later);
+    }
+    return {};
+  }
+
+  // The capture against a screenshot taken just before it: the foreground
+  // frame and the menus exactly, white elsewhere, the cursor drawn.
+  void ExpectCaptureEqualsScreen(const std::vector<Rect>& rects) {
+    const std::string screenshot = WaitForStillScreen();
+    ASSERT_FALSE(screenshot.empty()) << "the screen did not come to rest";
+    ::Display* others = XOpenDisplay(nullptr);
+    XFixesCursorImage* cursor = XFixesGetCursorImage(others);
+    ASSERT_NE(cursor, nullptr);
+    const std::string cursorSquare = std::to_string(cursor->x - cursor->xhot) + "," +
+                                     std::to_string(cursor->y - cursor->yhot) + "," +
+                                     std::to_string(std::max(cursor->width, cursor->height));
+    XFree(cursor);
+    XCloseDisplay(others);
+
+    ProcessInFolder process(folder_);
+    posix::PosixFileSystem files;
+    ScreenCapturer capturer(platform_, process, files, 0);
+    NoView view;
+    capturer.CaptureScreen(view);
+
+    std::vector<std::string> compare = {VISTREL_SYSTEM_PYTHON, VISTREL_COMPARE_CAPTURE,
+                                        (folder_ / "Cap77.bmp").string(), screenshot,
+                                        std::to_string(DefaultDepth(display_.Get(), 0))};
+    for (const Rect& r : rects) compare.push_back(RectText(r));
+    compare.push_back("--cursor");
+    compare.push_back(cursorSquare);
+    EXPECT_EQ(RunProgram(compare), 0);
+  }
+
+  fs::path folder_;
+  Display display_;
+  X11ScreenPlatform platform_{display_};
+  static inline std::unique_ptr<Child> windowManager_;
+};
+
+TEST_F(RealMenusTest, XtermsCtrlClickMenuIsCapturedWithItsWindow) {
+  Child xterm({"xterm", "-title", "menu subject", "-geometry", "60x20+100+80"});
+  const ::Window client = WaitForActive("menu subject");
+  ASSERT_NE(client, 0u);
+  const ::Window menu = OpenMenu(
+      [] {
+        RunProgram({"xdotool", "mousemove", "250", "200", "keydown", "ctrl", "mousedown", "1"});
+      },
+      [] {
+        RunProgram({"xdotool", "mouseup", "1", "keyup", "ctrl"});
+      });
+  ASSERT_NE(menu, 0u);
+
+  EXPECT_EQ(platform_.ForegroundWindow(), client);  // the menu does not take it
+  const Rect frame = FrameFromXprop(client);
+  const Rect menuRect = XwininfoRect(menu);
+  EXPECT_EQ(platform_.WindowBounds(client), frame);
+  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+  ExpectCaptureEqualsScreen({frame, menuRect});
+  RunProgram({"xdotool", "mouseup", "1", "keyup", "ctrl"});
+}
+
+TEST_F(RealMenusTest, Gtk3MenuBarMenuIsCapturedWithItsWindow) {
+  Child demo({"gtk3-demo", "--run", "menus"});
+  const ::Window client = WaitForActive("Menus");
+  ASSERT_NE(client, 0u);
+  const ::Window menu = OpenMenu(
+      [&] {
+        RunProgram(
+            {"xdotool", "mousemove", "--window", std::to_string(client), "20", "12", "click", "1"});
+      },
+      [] {
+        RunProgram({"xdotool", "key", "Escape"});
+      });
+  ASSERT_NE(menu, 0u);
+
+  EXPECT_EQ(platform_.ForegroundWindow(), client);
+  const Rect frame = FrameFromXprop(client);
+  const Rect menuRect = XwininfoRect(menu);
+  EXPECT_EQ(platform_.WindowBounds(client), frame);
+  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+  ExpectCaptureEqualsScreen({frame, menuRect});
+  RunProgram({"xdotool", "key", "Escape"});
+}
+
+TEST_F(RealMenusTest, Qt5MenuBarMenuIsCapturedWithItsWindow) {
+  Child example({"/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus"});
+  const ::Window client = WaitForActive("Menus");
+  ASSERT_NE(client, 0u);
+  const ::Window menu = OpenMenu(
+      [&] {
+        RunProgram(
+            {"xdotool", "mousemove", "--window", std::to_string(client), "20", "10", "click", "1"});
+      },
+      [] {
+        RunProgram({"xdotool", "key", "Escape"});
+      });
+  ASSERT_NE(menu, 0u);
+
+  EXPECT_EQ(platform_.ForegroundWindow(), client);
+  const Rect frame = FrameFromXprop(client);
+  const Rect menuRect = XwininfoRect(menu);
+  EXPECT_EQ(platform_.WindowBounds(client), frame);
+  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+  ExpectCaptureEqualsScreen({frame, menuRect});
+  RunProgram({"xdotool", "key", "Escape"});
+}
+
+TEST_F(RealMenusTest, WindowManagersDesktopMenuIsAMenu) {
+  const ::Window menu = OpenMenu(
+      [] {
+        RunProgram({"xdotool", "mousemove", "600", "400", "click", "3"});
+      },
+      [] {
+        RunProgram({"xdotool", "key", "Escape"});
+      });
+  ASSERT_NE(menu, 0u);
+  EXPECT_EQ(platform_.WindowBounds(menu), XwininfoRect(menu));
+  // openbox keeps an unmapped menu window per submenu and a 1x1 support
+  // window: none of them counts.
+  RunProgram({"xdotool", "key", "Escape"});
+  EXPECT_TRUE(WaitUntil([&] { return Menus().empty(); }));
+}
+
+}  // namespace
+}  // namespace vistrel::x11
