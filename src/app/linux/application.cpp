@@ -80,7 +80,10 @@ void TApplication::HandleException(std::exception_ptr error) {
   while (!pending_.empty()) {
     const QString text = QString::fromStdString(ErrorBoxText(pending_.front()));
     pending_.pop_front();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok);
+    // Over the main window when it is up, so the window manager treats the
+    // box as its dialog; before the window opens it stands alone.
+    QWidget* owner = mainForm_ && mainForm_->isVisible() ? mainForm_.get() : nullptr;
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_), text, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
   }

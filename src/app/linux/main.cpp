@@ -1,8 +1,10 @@
 // Vistrel on Linux: a screenshot on a global hotkey, on X11 with a Qt window.
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "ui/qt/hotkey_edit.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "ui/qt/key_table.h"
 
@@ -43,6 +44,8 @@ THotKey::THotKey(QWidget* parent, THKInvalidKeys invalidKeys, THKModifiers modif
   setContextMenuPolicy(Qt::NoContextMenu);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(false);
+  setDragEnabled(false);
   Show();
 }
 
@@ -98,6 +101,15 @@ void THotKey::focusOutEvent(QFocusEvent* event) {
   Show();
   QLineEdit::focusOutEvent(event);
 }
+
+void THotKey::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  event->accept();
+}
+
+void THotKey::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void THotKey::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void THotKey::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void THotKey::Show() {
   // An empty field reads "None", as the Windows control's does.

@@ -30,6 +30,12 @@ class THotKey final : public QLineEdit, public HotKeyField {
   void keyReleaseEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  // The mouse only gives the field the focus: no selection, no pasting of
+  // the X selection with the middle button, no dragging text in or out.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void Show();
