@@ -23,7 +23,8 @@ folders="$X11_WORK/pictures"
 x11_mount_tmpfs "$folders" 256m
 mkdir -p "$folders/vistrel" "$folders/reference" "$folders/shots"
 x11_start_vistrel --dir "$folders/vistrel"
-x11_spawn "$build/bench/vistrel_x11_reference" "$folders/reference"
-x11_wait_for "the reference holds Ctrl+F2" $GRAB held ctrl+F2
+"$build/bench/vistrel_x11_reference" "$folders/reference" >"$X11_WORK/reference.out" 2>&1 &
+X11_PIDS+=($!)
+x11_wait_for "the reference holds Ctrl+F2" grep -qx ready "$X11_WORK/reference.out"
 "$build/bench/vistrel_x11_hotkey_bench" "$VISTREL_PID" "$folders/vistrel" "$folders/reference" \
   "$folders/shots" "${1:-30}"

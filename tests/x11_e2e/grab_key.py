@@ -11,7 +11,9 @@ Usage: grab_key.py check COMBO   exit 0 when COMBO can be grabbed on the root
 
 COMBO is as xdotool writes it: ctrl+shift+F5, alt+F12, ...
 Every grab it gets is released before it exits (check, held), or by the
-server when it is killed (hold).
+server when it is killed (hold). check and held grab for a moment: never run
+them while another client may be grabbing the same combination, or the two
+refuse each other.
 """
 import itertools
 import sys

@@ -18,11 +18,14 @@ x11_setup 1024x768x24
 folder="$X11_WORK/captures"
 mkdir -p "$folder"
 
-# hold COMBO: another client grabs it; HOLDER is its process.
+# hold COMBO: another client grabs it; HOLDER is its process. Its own word
+# is awaited, not a grab of ours: two clients grabbing at once would
+# refuse each other.
 hold() {
-  x11_spawn $GRAB hold "$1"
-  HOLDER=${X11_PIDS[-1]}
-  x11_wait_for "another client holds $1" $GRAB held "$1"
+  $GRAB hold "$1" >"$X11_WORK/holder.out" 2>&1 &
+  HOLDER=$!
+  X11_PIDS+=("$HOLDER")
+  x11_wait_for "another client holds $1" grep -qx holding "$X11_WORK/holder.out"
 }
 release() {
   kill "$HOLDER"
@@ -74,16 +77,17 @@ release ctrl+F1
 
 echo "-- the field and 変更 set Ctrl+Shift+F5"
 change_hotkey ctrl+shift+F5
-x11_wait_for "vistrel holds Ctrl+Shift+F5" $GRAB held ctrl+shift+F5
+# The capture first: a grab of ours while vistrel grabs would refuse it.
 file=$(x11_capture_with ctrl+shift+F5 "$folder" "$X11_WORK/form.png")
 $PY "$pictures/compare_capture.py" "$file" "$X11_WORK/form.png" 24 "$($XWIN frame "$VISTREL_WINDOW")" \
   || fail "the capture of the main window differs"
+$GRAB held ctrl+shift+F5 || fail "Ctrl+Shift+F5 is not held by vistrel"
 x11_no_capture_with ctrl+F1 "$folder"
 
 echo "-- F6 alone becomes Ctrl+F6; the hotkey moves there"
 change_hotkey F6
-x11_wait_for "Ctrl+Shift+F5 is free again" $GRAB check ctrl+shift+F5
 x11_capture_with ctrl+F6 "$folder" "$X11_WORK/f6.png" >/dev/null
+$GRAB check ctrl+shift+F5 || fail "Ctrl+Shift+F5 is still grabbed"
 x11_no_capture_with ctrl+shift+F5 "$folder"
 
 echo "-- a change to a held combination keeps the previous hotkey"
