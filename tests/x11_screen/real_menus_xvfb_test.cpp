@@ -25,6 +25,7 @@
 
 #include "capture/capture_screen.h"
 #include "capture/window_table.h"
+#include "fakes/fake_clipboard.h"
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
@@ -233,7 +234,8 @@ class RealMenusTest : public ::testing::Test {
 
     ProcessInFolder process(folder_);
     posix::PosixFileSystem files;
-    ScreenCapturer capturer(platform_, process, files, 0);
+    vistrel::testing::FakeClipboard clipboard;
+    ScreenCapturer capturer(platform_, process, files, clipboard, 0);
     NoView view;
     capturer.CaptureScreen(view);
 

@@ -22,9 +22,6 @@ class THotKey final : public QLineEdit, public HotKeyField {
   TShortCut HotKey() const override;
   void SetHotKey(TShortCut shortCut) override;
 
-  // The control's own value, extended-key mark aside.
-  HotKeyFieldValue FieldValue() const { return value_; }
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
