@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk
   libx11-dev libxext-dev libxfixes-dev libxi-dev qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   openbox xterm gtk-3-examples qtbase5-examples scrot maim
+  python3-xlib xclip libxtst-dev
 )
 
 missing=()

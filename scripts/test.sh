@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test tier:
-#   1. native unit tests (portable core, GoogleTest)
+#   1. native unit tests (portable core, GoogleTest) and the Linux program's
+#      tests on X11, end-to-end ones included, each on a private Xvfb with
+#      openbox (no DISPLAY needed; root, for the tmpfs mounts)
 #   2. the same under AddressSanitizer + UndefinedBehaviorSanitizer
 #   3. the MinGW-w64 cross build: unit tests, Win32 tests and end-to-end tests
 #      of Vistrel.exe, all under Wine on a private Xvfb display.

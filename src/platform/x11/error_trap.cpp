@@ -22,7 +22,8 @@ int RecordError(::Display* display, XErrorEvent* event) {
   return 0;
 }
 
-ErrorTrap::ErrorTrap(::Display* display) : display_(display), outer_(innermost) {
+ErrorTrap::ErrorTrap(::Display* display)
+    : display_(display), outer_(innermost), previousHandler_(XSetErrorHandler(RecordError)) {
   innermost = this;
 }
 
@@ -30,6 +31,7 @@ ErrorTrap::~ErrorTrap() {
   // Errors of requests still in flight must reach this trap, not an outer one.
   XSync(display_, False);
   innermost = outer_;
+  XSetErrorHandler(previousHandler_);
 }
 
 bool ErrorTrap::Sync() {

@@ -10,6 +10,11 @@ namespace vistrel::x11 {
 // under a trap and its failure is the caller's to judge.
 //
 // Traps nest; each sees only the errors raised while it is the innermost.
+// Each puts the recording handler in place for its lifetime and the one it
+// found back afterwards: the handler is process-wide, and Qt's xcb plugin
+// sets its own when the application object is made, after our display is
+// open, which would otherwise leave every trap blind (a refused grab taken
+// for granted).
 // Xlib reports errors asynchronously: Sync() (or any round trip) must run
 // before the result is read.
 class ErrorTrap {
@@ -31,6 +36,7 @@ class ErrorTrap {
 
   ::Display* display_;
   ErrorTrap* outer_;
+  XErrorHandler previousHandler_;
   int firstError_ = 0;
   unsigned char firstRequest_ = 0;
 };

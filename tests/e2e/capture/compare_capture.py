@@ -2,15 +2,17 @@
 """Checks a capture file against an independent screenshot of the same screen.
 
 Usage: compare_capture.py CAPTURE.bmp SCREENSHOT.png DEPTH RECT [RECT ...]
-       [--cursor X,Y,SIZE]
+       [--cursor X,Y,SIZE | --cursor X,Y,WIDTH,HEIGHT]
 
 RECT is left,top,right,bottom in screen pixels (the foreground window and the
 menu windows). Both pictures are decoded by Pillow. The capture must be the
-bounding box of the rectangles cut to the screen; inside a rectangle every
-pixel equals the screenshot's, outside them it is white. At 16 bits the
+bounding box of the rectangles cut to the screen, at the screen's bits per
+pixel (32 at a 24-bit depth); inside a rectangle every pixel equals the
+screenshot's, outside them it is white. At 16 bits the
 screen keeps 5 or 6 bits a channel and the file 5, so channels are compared
-on their top 5 bits. With --cursor, pixels in the SIZE x SIZE square at X,Y
-(where the cursor was drawn) may differ, some must, and no others may.
+on their top 5 bits. With --cursor, pixels in the SIZE x SIZE square (or
+WIDTH x HEIGHT box) at X,Y (where the cursor was drawn) may differ, some
+must, and no others may.
 """
 import sys
 
@@ -27,6 +29,7 @@ def main(argv):
     if "--cursor" in argv:
         at = argv.index("--cursor")
         cursor = tuple(int(v) for v in argv[at + 1].split(","))
+        cursor = cursor if len(cursor) == 4 else cursor + cursor[2:]
         argv = argv[:at] + argv[at + 2:]
     capture_path, screenshot_path, depth = argv[1], argv[2], int(argv[3])
     rects = [parse_rect(r) for r in argv[4:]]
@@ -44,6 +47,11 @@ def main(argv):
     capture = Image.open(capture_path)
     if capture.format != "BMP":
         print(f"FAIL: {capture_path} is {capture.format}, not BMP")
+        return 1
+    with open(capture_path, "rb") as f:
+        bits = int.from_bytes(f.read(30)[28:30], "little")
+    if bits != (32 if depth == 24 else depth):
+        print(f"FAIL: capture has {bits} bits per pixel at a {depth}-bit depth")
         return 1
     capture = capture.convert("RGB")
     expected_size = (box[2] - box[0], box[3] - box[1])
@@ -64,7 +72,7 @@ def main(argv):
         for x in range(box[0], box[2]):
             got = cap[x - box[0], y - box[1]]
             inside = any(c[0] <= x < c[2] and c[1] <= y < c[3] for c in clipped)
-            if cursor and cursor[0] <= x < cursor[0] + cursor[2] and cursor[1] <= y < cursor[1] + cursor[2]:
+            if cursor and cursor[0] <= x < cursor[0] + cursor[2] and cursor[1] <= y < cursor[1] + cursor[3]:
                 cursor_changes += inside and not same(got, ref[x, y])
                 continue
             if inside and not same(got, ref[x, y]):
