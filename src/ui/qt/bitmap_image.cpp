@@ -61,14 +61,40 @@ void CopyRow(const Bitmap& bitmap, std::int32_t y, uchar* target) {
   }
 }
 
+// Writes the picture into image, which must have its size and format and
+// hold its memory alone (scanLine would copy a shared one first).
+void Fill(const Bitmap& bitmap, QImage& image) {
+  if (image.format() == QImage::Format_Indexed8) image.setColorTable(ColourTable(bitmap.Format()));
+  for (std::int32_t y = 0; y < bitmap.Height(); ++y) CopyRow(bitmap, y, image.scanLine(y));
+}
+
+QImage NewImageFor(const Bitmap& bitmap) {
+  QImage image(bitmap.Width(), bitmap.Height(), QtFormatOf(bitmap.BitsPerPixel()));
+  if (image.isNull()) throw OutOfResourcesError();
+  return image;
+}
+
 }  // namespace
 
 QImage ToQImage(const Bitmap& bitmap) {
   if (!bitmap.HasPicture()) return {};
-  QImage image(bitmap.Width(), bitmap.Height(), QtFormatOf(bitmap.BitsPerPixel()));
-  if (image.isNull()) throw OutOfResourcesError();
-  if (image.format() == QImage::Format_Indexed8) image.setColorTable(ColourTable(bitmap.Format()));
-  for (std::int32_t y = 0; y < bitmap.Height(); ++y) CopyRow(bitmap, y, image.scanLine(y));
+  QImage image = NewImageFor(bitmap);
+  Fill(bitmap, image);
+  return image;
+}
+
+const QImage& CaptureImages::Convert(const Bitmap& bitmap) {
+  QImage& image = buffers_[next_];
+  next_ ^= 1;
+  if (!bitmap.HasPicture()) {
+    image = QImage();
+    return image;
+  }
+  const bool reusable = !image.isNull() && image.isDetached() &&
+                        image.width() == bitmap.Width() && image.height() == bitmap.Height() &&
+                        image.format() == QtFormatOf(bitmap.BitsPerPixel());
+  if (!reusable) image = NewImageFor(bitmap);
+  Fill(bitmap, image);
   return image;
 }
 

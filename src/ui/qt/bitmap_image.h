@@ -13,4 +13,20 @@ namespace vistrel::ui {
 // The copy owns its pixels: the capture reuses the bitmap's memory.
 QImage ToQImage(const Bitmap& bitmap);
 
+// Turns one capture after another into QImages, writing over memory of
+// earlier captures instead of taking fresh memory each time: first touches of
+// a screen-sized buffer cost more than the conversion itself. Of its two
+// buffers it writes the one nobody else holds any more (the window or the
+// clipboard keeps a shared copy of the last result until it takes the next),
+// so an image handed out is never changed under its holder.
+class CaptureImages {
+ public:
+  // The picture as ToQImage gives it, valid until the next call after this.
+  const QImage& Convert(const Bitmap& bitmap);
+
+ private:
+  QImage buffers_[2];
+  int next_ = 0;
+};
+
 }  // namespace vistrel::ui

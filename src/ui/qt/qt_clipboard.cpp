@@ -3,15 +3,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "ui/qt/bitmap_image.h"
-
 namespace vistrel::ui {
 
 bool QtClipboard::PutPicture(const Bitmap& picture) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || !picture.HasPicture()) return false;
   // Taking the clipboard on X cannot be refused; the owner only changes.
-  clipboard->setImage(ToQImage(picture), QClipboard::Clipboard);
+  clipboard->setImage(images_.Convert(picture), QClipboard::Clipboard);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "ui/qt/bitmap_image.h"
 
 namespace vistrel::ui {
 
@@ -10,6 +11,9 @@ namespace vistrel::ui {
 class QtClipboard final : public platform::Clipboard {
  public:
   bool PutPicture(const Bitmap& picture) override;
+
+ private:
+  CaptureImages images_;
 };
 
 }  // namespace vistrel::ui

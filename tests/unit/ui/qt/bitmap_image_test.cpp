@@ -103,5 +103,52 @@ TEST(ToQImage, ABitmapWithoutAPictureGivesANullImage) {
   EXPECT_TRUE(ToQImage(wide).isNull());
 }
 
+TEST(CaptureImages, WritesOverABufferNobodyHoldsAndNeverOverOneHandedOut) {
+  CaptureImages images;
+  const Bitmap first = Picture({32, {}}, 4, 3);
+  Bitmap second = Picture({32, {}}, 4, 3);
+  second.SetPixel(0, 0, 0x00ABCDEF);
+  Bitmap third = Picture({32, {}}, 4, 3);
+  third.SetPixel(0, 0, 0x00102030);
+
+  // The window keeps the first capture while the next two are made.
+  const QImage shown = images.Convert(first);
+  const uchar* shownMemory = shown.constBits();
+  const QImage next = images.Convert(second);
+  EXPECT_EQ(next.pixel(0, 0), 0xFFABCDEFu);
+  const QImage afterNext = images.Convert(third);
+
+  EXPECT_EQ(shown.pixel(0, 0), ColourOf(first, 0, 0)) << "an image handed out was changed";
+  EXPECT_NE(afterNext.constBits(), shownMemory);
+  EXPECT_EQ(afterNext.pixel(0, 0), 0xFF102030u);
+  EXPECT_EQ(next.pixel(0, 0), 0xFFABCDEFu);
+}
+
+TEST(CaptureImages, ReusesTheMemoryOfAnImageNoLongerHeld) {
+  CaptureImages images;
+  const Bitmap first = Picture({16, {}}, 5, 4);
+  const Bitmap second = Picture({16, {}}, 5, 4);
+  const uchar* firstMemory = images.Convert(first).constBits();
+  images.Convert(second);
+  const QImage& third = images.Convert(second);
+  EXPECT_EQ(third.constBits(), firstMemory);
+  for (std::int32_t y = 0; y < 4; ++y)
+    for (std::int32_t x = 0; x < 5; ++x) EXPECT_EQ(third.pixel(x, y), ColourOf(second, x, y));
+}
+
+TEST(CaptureImages, ANewSizeOrDepthGetsAnImageOfItsOwn) {
+  CaptureImages images;
+  images.Convert(Picture({32, {}}, 4, 3));
+  images.Convert(Picture({32, {}}, 4, 3));
+  const Bitmap wider = Picture({32, {}}, 6, 3);
+  const QImage& image = images.Convert(wider);
+  EXPECT_EQ(image.size(), QSize(6, 3));
+  EXPECT_EQ(image.pixel(5, 2), ColourOf(wider, 5, 2));
+  const Bitmap indexed = Picture({8, Palette(256)}, 6, 3);
+  images.Convert(indexed);
+  EXPECT_EQ(images.Convert(indexed).format(), QImage::Format_Indexed8);
+  EXPECT_TRUE(images.Convert(Bitmap(PixelFormat{32, {}})).isNull());
+}
+
 }  // namespace
 }  // namespace vistrel::ui
