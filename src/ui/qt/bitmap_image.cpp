@@ -1,5 +1,6 @@
 #include "ui/qt/bitmap_image.h"
 
+#include <QtEndian>
 #include <cstring>
 
 #include "support/errors.h"
@@ -30,12 +31,13 @@ void CopyRow(const Bitmap& bitmap, std::int32_t y, uchar* target) {
   switch (const int bits = bitmap.BitsPerPixel()) {
     case 32:
       // The capture keeps the fourth byte at 255, but a grabbed screen may
-      // leave anything there; RGB32 wants it opaque.
+      // leave anything there; RGB32 wants it opaque. Whole words, which the
+      // compiler turns into vector code: this runs twice over every capture.
       for (std::int32_t x = 0; x < width; ++x) {
-        target[4 * x] = source[4 * x];
-        target[4 * x + 1] = source[4 * x + 1];
-        target[4 * x + 2] = source[4 * x + 2];
-        target[4 * x + 3] = 0xFF;
+        std::uint32_t pixel;
+        std::memcpy(&pixel, source + 4 * x, 4);
+        pixel = qFromLittleEndian(pixel) | 0xFF000000u;  // QImage keeps 0xffRRGGBB words
+        std::memcpy(target + 4 * x, &pixel, 4);
       }
       break;
     case 24:
