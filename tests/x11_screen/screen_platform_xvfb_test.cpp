@@ -73,7 +73,7 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-struct WindowSpec {
+struct WindowPlan {
   int x = 0;
   int y = 0;
   unsigned width = 10;
@@ -116,25 +116,25 @@ class XvfbScreenTest : public ::testing::Test {
     return colour.pixel;
   }
 
-  ::Window Make(const WindowSpec& spec, ::Window parent = 0) {
+  ::Window Make(const WindowPlan& plan, ::Window parent = 0) {
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = spec.overrideRedirect;
-    attributes.save_under = spec.saveUnder;
-    attributes.background_pixel = spec.background;
+    attributes.override_redirect = plan.overrideRedirect;
+    attributes.save_under = plan.saveUnder;
+    attributes.background_pixel = plan.background;
     attributes.border_pixel = Colour(200, 30, 90);
     const ::Window window =
-        XCreateWindow(others_, parent ? parent : root_, spec.x, spec.y, spec.width, spec.height,
-                      spec.border, CopyFromParent, InputOutput, CopyFromParent,
+        XCreateWindow(others_, parent ? parent : root_, plan.x, plan.y, plan.width, plan.height,
+                      plan.border, CopyFromParent, InputOutput, CopyFromParent,
                       CWOverrideRedirect | CWSaveUnder | CWBackPixel | CWBorderPixel, &attributes);
-    if (!spec.types.empty()) {
+    if (!plan.types.empty()) {
       std::vector<::Atom> types;
-      for (const std::string& t : spec.types)
+      for (const std::string& t : plan.types)
         types.push_back(Intern(("_NET_WM_WINDOW_TYPE_" + t).c_str()));
       XChangeProperty(others_, window, Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(types.data()),
                       static_cast<int>(types.size()));
     }
-    if (spec.mapped) XMapWindow(others_, window);
+    if (plan.mapped) XMapWindow(others_, window);
     XSync(others_, False);
     return window;
   }
