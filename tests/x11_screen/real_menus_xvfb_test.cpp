@@ -29,6 +29,7 @@
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
+#include "run_program.h"
 
 extern char** environ;
 
@@ -36,6 +37,8 @@ namespace vistrel::x11 {
 namespace {
 
 namespace fs = std::filesystem;
+using xvfb_testing::RectText;
+using xvfb_testing::RunProgram;
 
 // A program started for the test and ended (by its process id) with it.
 class Child {
@@ -58,17 +61,6 @@ class Child {
  private:
   pid_t pid_ = -1;
 };
-
-int RunProgram(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Output(const std::string& command) {
   std::string text;
@@ -112,11 +104,6 @@ Rect FrameFromXprop(::Window client) {
   if (!std::regex_search(text, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) return {};
   return {inside.left - std::stoi(m[1]), inside.top - std::stoi(m[3]),
           inside.right + std::stoi(m[2]), inside.bottom + std::stoi(m[4])};
-}
-
-std::string RectText(const Rect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {

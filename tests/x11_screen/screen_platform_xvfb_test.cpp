@@ -29,6 +29,7 @@
 #include "platform/posix/file_system.h"
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
+#include "run_program.h"
 
 extern char** environ;
 
@@ -41,23 +42,8 @@ void PrintTo(ScreenReading reading, std::ostream* os) {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a program and waits for it; its exit status, or -1.
-int RunProgram(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string RectText(const Rect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
-}
+using xvfb_testing::RectText;
+using xvfb_testing::RunProgram;
 
 class TemporaryFolder {
  public:
