@@ -177,6 +177,30 @@ class RealMenusTest : public ::testing::Test {
     return 0;
   }
 
+  // The program whose window is called name has just started: its first
+  // menu-bar menu, opened by a click at (20, menuBarY) of the client, is
+  // found as the one menu, both are bounded as other X clients see them, and
+  // the capture equals the screen inside them.
+  void ExpectMenuBarMenuCapturedWithWindow(const std::string& name, int menuBarY) {
+    const ::Window client = WaitForActive(name);
+    ASSERT_NE(client, 0u);
+    const ::Window menu = OpenMenu(
+        [&] {
+          RunProgram({"xdotool", "mousemove", "--window", std::to_string(client), "20",
+                      std::to_string(menuBarY), "click", "1"});
+        },
+        [] { RunProgram({"xdotool", "key", "Escape"}); });
+    ASSERT_NE(menu, 0u);
+
+    EXPECT_EQ(platform_.ForegroundWindow(), client);
+    const Rect frame = FrameFromXprop(client);
+    const Rect menuRect = XwininfoRect(menu);
+    EXPECT_EQ(platform_.WindowBounds(client), frame);
+    EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+    ExpectCaptureEqualsScreen({frame, menuRect});
+    RunProgram({"xdotool", "key", "Escape"});
+  }
+
   std::vector<platform::WindowHandle> Menus() {
     TWindowTable table{};
     CollectMenuWindows(platform_, 0, table);
@@ -265,48 +289,12 @@ TEST_F(RealMenusTest, XtermsCtrlClickMenuIsCapturedWithItsWindow) {
 
 TEST_F(RealMenusTest, Gtk3MenuBarMenuIsCapturedWithItsWindow) {
   Child demo({"gtk3-demo", "--run", "menus"});
-  const ::Window client = WaitForActive("Menus");
-  ASSERT_NE(client, 0u);
-  const ::Window menu = OpenMenu(
-      [&] {
-        RunProgram(
-            {"xdotool", "mousemove", "--window", std::to_string(client), "20", "12", "click", "1"});
-      },
-      [] {
-        RunProgram({"xdotool", "key", "Escape"});
-      });
-  ASSERT_NE(menu, 0u);
-
-  EXPECT_EQ(platform_.ForegroundWindow(), client);
-  const Rect frame = FrameFromXprop(client);
-  const Rect menuRect = XwininfoRect(menu);
-  EXPECT_EQ(platform_.WindowBounds(client), frame);
-  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
-  ExpectCaptureEqualsScreen({frame, menuRect});
-  RunProgram({"xdotool", "key", "Escape"});
+  ExpectMenuBarMenuCapturedWithWindow("Menus", 12);
 }
 
 TEST_F(RealMenusTest, Qt5MenuBarMenuIsCapturedWithItsWindow) {
   Child example({"/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus"});
-  const ::Window client = WaitForActive("Menus");
-  ASSERT_NE(client, 0u);
-  const ::Window menu = OpenMenu(
-      [&] {
-        RunProgram(
-            {"xdotool", "mousemove", "--window", std::to_string(client), "20", "10", "click", "1"});
-      },
-      [] {
-        RunProgram({"xdotool", "key", "Escape"});
-      });
-  ASSERT_NE(menu, 0u);
-
-  EXPECT_EQ(platform_.ForegroundWindow(), client);
-  const Rect frame = FrameFromXprop(client);
-  const Rect menuRect = XwininfoRect(menu);
-  EXPECT_EQ(platform_.WindowBounds(client), frame);
-  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
-  ExpectCaptureEqualsScreen({frame, menuRect});
-  RunProgram({"xdotool", "key", "Escape"});
+  ExpectMenuBarMenuCapturedWithWindow("Menus", 10);
 }
 
 TEST_F(RealMenusTest, WindowManagersDesktopMenuIsAMenu) {
