@@ -78,13 +78,6 @@ QImage NewImageFor(const Bitmap& bitmap) {
 
 }  // namespace
 
-QImage ToQImage(const Bitmap& bitmap) {
-  if (!bitmap.HasPicture()) return {};
-  QImage image = NewImageFor(bitmap);
-  Fill(bitmap, image);
-  return image;
-}
-
 const QImage& CaptureImages::Convert(const Bitmap& bitmap) {
   QImage& image = buffers_[next_];
   next_ ^= 1;

@@ -48,7 +48,13 @@ std::vector<PaletteEntry> Palette(int count) {
   return palette;
 }
 
-TEST(ToQImage, ShowsEveryPixelAsItsOwnColourAtEachDepth) {
+// One capture's image, as a first conversion gives it.
+QImage ToQImage(const Bitmap& bitmap) {
+  CaptureImages images;
+  return images.Convert(bitmap);
+}
+
+TEST(QImageOfCapture, ShowsEveryPixelAsItsOwnColourAtEachDepth) {
   struct Case {
     PixelFormat format;
     QImage::Format qtFormat;
@@ -77,7 +83,7 @@ TEST(ToQImage, ShowsEveryPixelAsItsOwnColourAtEachDepth) {
   }
 }
 
-TEST(ToQImage, ThirtyTwoBitPixelsAreOpaqueWhateverTheFourthByte) {
+TEST(QImageOfCapture, ThirtyTwoBitPixelsAreOpaqueWhateverTheFourthByte) {
   Bitmap bitmap(PixelFormat{32, {}});
   bitmap.SetSize(2, 1);
   bitmap.SetPixel(0, 0, 0x00123456);
@@ -88,7 +94,7 @@ TEST(ToQImage, ThirtyTwoBitPixelsAreOpaqueWhateverTheFourthByte) {
   EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32).pixel(1, 0), 0xFF654321u);
 }
 
-TEST(ToQImage, OwnsItsPixelsSoTheCaptureCanReuseTheBitmap) {
+TEST(QImageOfCapture, OwnsItsPixelsSoTheCaptureCanReuseTheBitmap) {
   Bitmap bitmap = Picture({24, {}}, 3, 2);
   const QImage image = ToQImage(bitmap);
   const QRgb before = image.pixel(1, 1);
@@ -96,7 +102,7 @@ TEST(ToQImage, OwnsItsPixelsSoTheCaptureCanReuseTheBitmap) {
   EXPECT_EQ(image.pixel(1, 1), before);
 }
 
-TEST(ToQImage, ABitmapWithoutAPictureGivesANullImage) {
+TEST(QImageOfCapture, ABitmapWithoutAPictureGivesANullImage) {
   EXPECT_TRUE(ToQImage(Bitmap(PixelFormat{32, {}})).isNull());
   Bitmap wide(PixelFormat{24, {}});
   wide.SetSize(5, 0);
