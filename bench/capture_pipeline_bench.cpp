@@ -82,7 +82,7 @@ void CropAndEncode(benchmark::State& state, Region (*makeRegion)()) {
   MemorySink sink;
   for (auto _ : state) {
     const Region region = makeRegion();
-    vistrel::CropToRegion(desktop, region, result);
+    vistrel::CropToRegion(desktop, {0, 0, kWidth, kHeight}, region, result);
     sink.Rewind();
     vistrel::WriteBmp(result, sink);
     benchmark::ClobberMemory();
@@ -99,7 +99,7 @@ void CropAndEncodeFreshBuffers(benchmark::State& state) {
   for (auto _ : state) {
     Bitmap result;
     MemorySink sink;
-    vistrel::CropToRegion(desktop, WholeDesktopWithMenu(), result);
+    vistrel::CropToRegion(desktop, {0, 0, kWidth, kHeight}, WholeDesktopWithMenu(), result);
     vistrel::WriteBmp(result, sink);
     benchmark::ClobberMemory();
   }

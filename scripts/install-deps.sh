@@ -8,7 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick python3 python3-pil hyperfine
   fonts-noto-cjk
-  libx11-dev libxext-dev libxfixes-dev libxi-dev qt6-base-dev qt6-qpa-plugins libfontconfig-dev
+  libx11-dev libxext-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev x11-xserver-utils qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   openbox xterm gtk-3-examples qtbase5-examples scrot maim
   python3-xlib xclip libxtst-dev
 )

@@ -5,6 +5,7 @@
 #include "capture/desktop_grab.h"
 #include "capture/save_capture.h"
 #include "capture/window_table.h"
+#include "support/checked.h"
 
 namespace vistrel {
 namespace {
@@ -24,8 +25,9 @@ class ScreenHold {
 
 }  // namespace
 
-void CropToRegion(const Bitmap& desktop, const Region& region, Bitmap& result) {
-  const Rect surface{0, 0, desktop.Width(), desktop.Height()};
+void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& region, Bitmap& result) {
+  const Rect surface{origin.left, origin.top, CheckedAdd(origin.left, desktop.Width()),
+                     CheckedAdd(origin.top, desktop.Height())};
   const Rect box = desktop.HasPicture() ? region.BoundingBox(surface) : Rect{};
   if (!(result.Format() == desktop.Format())) result = Bitmap(desktop.Format());
   result.SetSize(box.right - box.left, box.bottom - box.top);
@@ -44,7 +46,8 @@ void CropToRegion(const Bitmap& desktop, const Region& region, Bitmap& result) {
       std::int32_t x = box.left;
       for (const Region::Span& span : band.spans) {
         result.FillSpanWhite(x - box.left, row, span.left - x);
-        result.CopySpan(desktop, span.left, y, span.left - box.left, row, span.right - span.left);
+        result.CopySpan(desktop, span.left - origin.left, y - origin.top, span.left - box.left, row,
+                        span.right - span.left);
         x = span.right;
       }
       result.FillSpanWhite(x - box.left, row, box.right - x);
@@ -67,22 +70,28 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
   // what was on the screen just after the picture was taken.
   // A new picture only when the screen's format changed: same size and format
   // reuse the memory of the last capture.
+  // The windows' rectangles are cut to what the monitors show: parts of the
+  // desktop between monitors of different sizes stay white like the gaps
+  // between windows.
   Region region;
+  Rect desktopBounds;
   {
     const ScreenHold hold(screen_);
     Bitmap fresh = screen_.NewScreenBitmap();
     if (!desktop_ || !(desktop_->Format() == fresh.Format())) desktop_ = std::move(fresh);
-    GrabDesktop(screen_, *desktop_);
+    desktopBounds = GrabDesktop(screen_, *desktop_);
 
     TWindowTable table{};
     CollectMenuWindows(screen_, applicationWindow_, table);
     AppendWindow(table, screen_.ForegroundWindow());
 
+    Region windows;
     for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
-      region.Add(GetVisibleWindowBounds(screen_, table[cell]));
+      windows.Add(GetVisibleWindowBounds(screen_, table[cell]));
+    region = windows.Intersected(ShownDesktop(screen_, desktopBounds));
   }
 
-  CropToRegion(*desktop_, region, result_);
+  CropToRegion(*desktop_, desktopBounds, region, result_);
   view.ShowPicture(result_);
 
   // A clipboard that is held elsewhere answers false and is passed over. One

@@ -13,8 +13,10 @@ namespace vistrel {
 
 // The part of desktop that region covers, cropped to the bounding box of the
 // region inside the desktop picture; pixels of the box outside the region are
-// white. result takes desktop's format; it is 0 x 0 when nothing is covered.
-void CropToRegion(const Bitmap& desktop, const Region& region, Bitmap& result);
+// white. Pixel (x, y) of desktop shows screen point (x + origin.left,
+// y + origin.top); region is in screen coordinates. result takes desktop's
+// format; it is 0 x 0 when nothing is covered.
+void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& region, Bitmap& result);
 
 // One capture per hotkey press: the desktop with the cursor, kept only where
 // the foreground window and the popup-menu windows lie, cropped to their

@@ -25,14 +25,21 @@ void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& ta
   if (target.HasPicture()) screen.DrawCursor(target, x, y, state.cursor);
 }
 
-void GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap) {
-  const platform::WindowHandle desktop = screen.DesktopWindow();
-  const Rect bounds = GetWindowBounds(screen, desktop);
+Rect GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap) {
+  const Rect bounds = screen.DesktopBounds();
   bitmap.SetSize(bounds.Width(), bounds.Height());
   // The picture is kept from the last capture; a refused copy (a locked or
   // secure desktop) must not pass the earlier screen off as this one.
-  if (bitmap.HasPicture() && !screen.CopyDesktop(desktop, bitmap)) bitmap.FillWhite();
+  if (bitmap.HasPicture() && !screen.CopyDesktop(bounds, bitmap)) bitmap.FillWhite();
   DrawCursor(screen, bounds, bitmap);
+  return bounds;
+}
+
+Region ShownDesktop(platform::ScreenPlatform& screen, const Rect& desktop) {
+  Region shown;
+  for (const Rect& monitor : screen.Monitors()) shown.Add(monitor.Intersect(desktop));
+  if (shown.IsEmpty()) shown.Add(desktop);
+  return shown;
 }
 
 }  // namespace vistrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "graphics/region.h"
 #include "platform/screen_platform.h"
 #include "support/rect.h"
 
@@ -19,10 +20,14 @@ Rect GetVisibleWindowBounds(platform::ScreenPlatform& screen, platform::WindowHa
 // not fit. A cursor reported hidden is drawn all the same.
 void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target);
 
-// Gives bitmap (from NewScreenBitmap) the desktop window's size and fills it
-// with the screen and the cursor; pixel (x, y) shows screen point (x, y).
-// When the system refuses the copy the picture is white under the cursor,
-// whatever it held before.
-void GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap);
+// Gives bitmap (from NewScreenBitmap) the desktop's size and fills it with the
+// screen and the cursor. Returns the desktop's rectangle: pixel (x, y) of the
+// picture shows screen point (x + left, y + top). When the system refuses the
+// copy the picture is white under the cursor, whatever it held before.
+Rect GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap);
+
+// The part of desktop that the monitors show: desktop itself when the system
+// names no monitor.
+Region ShownDesktop(platform::ScreenPlatform& screen, const Rect& desktop);
 
 }  // namespace vistrel

@@ -15,6 +15,15 @@ void Region::Add(Rect rect) {
 
 bool Region::IsEmpty() const { return rects_.empty(); }
 
+Region Region::Intersected(const Region& other) const {
+  // A union intersected with a union is the union of the pairwise parts; the
+  // regions here are a few hundred windows against a handful of monitors.
+  Region both;
+  for (const Rect& mine : rects_)
+    for (const Rect& theirs : other.rects_) both.Add(mine.Intersect(theirs));
+  return both;
+}
+
 bool Region::Contains(std::int32_t x, std::int32_t y) const {
   return std::any_of(rects_.begin(), rects_.end(),
                      [&](const Rect& r) { return r.Contains(x, y); });

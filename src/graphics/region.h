@@ -27,6 +27,8 @@ class Region {
   // Adds a rectangle; reversed edges are put in order first, as GDI does.
   void Add(Rect rect);
   bool IsEmpty() const;
+  // The pixels that lie in both regions.
+  Region Intersected(const Region& other) const;
   bool Contains(std::int32_t x, std::int32_t y) const;
   // Bounding box of the part inside clip; (0, 0, 0, 0) when nothing is.
   Rect BoundingBox(const Rect& clip) const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "graphics/bitmap.h"
 #include "platform/types.h"
@@ -26,6 +27,16 @@ class ScreenPlatform {
   virtual ~ScreenPlatform() = default;
 
   virtual WindowHandle DesktopWindow() = 0;
+  // Where the desktop lies in screen coordinates: the smallest rectangle
+  // holding every monitor (Windows' virtual screen, whose top-left is negative
+  // when a monitor lies left of or above the primary one). Asked anew for
+  // each capture, so a monitor added or removed is seen by the next one.
+  virtual Rect DesktopBounds() = 0;
+  // The monitors' rectangles in screen coordinates. Parts of the desktop that
+  // no monitor shows (the corners two monitors of different heights leave)
+  // hold no picture. Empty when the system cannot tell: the whole desktop is
+  // then taken as one monitor.
+  virtual std::vector<Rect> Monitors() { return {}; }
   // A window's outer rectangle (frame and caption included) in screen
   // coordinates, unclamped; (0, 0, 0, 0) for a window that is gone or for 0.
   virtual Rect WindowBounds(WindowHandle window) = 0;
@@ -42,10 +53,11 @@ class ScreenPlatform {
   // An empty bitmap in the screen's pixel format whose pictures this platform
   // can draw into (the desktop copy and the cursor).
   virtual Bitmap NewScreenBitmap() = 0;
-  // Copies the desktop window's pixels, from its top-left corner, into the
-  // whole of target (a bitmap from NewScreenBitmap). False when the system
-  // refused the copy (a locked or secure desktop): target is then unchanged.
-  virtual bool CopyDesktop(WindowHandle desktop, Bitmap& target) = 0;
+  // Copies the screen's pixels from screen point (desktop.left, desktop.top)
+  // into the whole of target (a bitmap from NewScreenBitmap, desktop's size).
+  // False when the system refused the copy (a locked or secure desktop):
+  // target is then unchanged.
+  virtual bool CopyDesktop(const Rect& desktop, Bitmap& target) = 0;
 
   virtual CursorState CurrentCursor() = 0;
   // The cursor's hot spot, as signed pixel offsets; (0, 0) when unknown.

@@ -340,7 +340,7 @@ TEST_P(XvfbGrabTest, DesktopCopyEqualsAnIndependentScreenshot) {
   Bitmap desktop = platform.NewScreenBitmap();
   desktop.SetSize(1024, 768);
   platform.HoldScreen();
-  const bool copied = platform.CopyDesktop(platform.DesktopWindow(), desktop);
+  const bool copied = platform.CopyDesktop(platform.DesktopBounds(), desktop);
   platform.ReleaseScreen();
   ASSERT_TRUE(copied);
 
@@ -388,11 +388,11 @@ TEST_F(XvfbScreenTest, OneSharedSegmentServesEveryGrabAndGoesWithThePlatform) {
     Bitmap desktop = platform.NewScreenBitmap();
     desktop.SetSize(1024, 768);
     for (int i = 0; i < 3; ++i)
-      ASSERT_TRUE(platform.CopyDesktop(platform.DesktopWindow(), desktop));
+      ASSERT_TRUE(platform.CopyDesktop(platform.DesktopBounds(), desktop));
     EXPECT_EQ(OwnSharedMemorySegments(), serverShares ? 1 : 0);
     // A smaller picture needs a segment of its own, in place of the old one.
     desktop.SetSize(640, 480);
-    ASSERT_TRUE(platform.CopyDesktop(platform.DesktopWindow(), desktop));
+    ASSERT_TRUE(platform.CopyDesktop(platform.DesktopBounds(), desktop));
     EXPECT_EQ(OwnSharedMemorySegments(), serverShares ? 1 : 0);
   }
   EXPECT_EQ(OwnSharedMemorySegments(), 0);

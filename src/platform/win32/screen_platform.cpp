@@ -5,6 +5,7 @@
 #include "platform/win32/dib_section.h"
 #include "platform/win32/text.h"
 #include "platform/win32/unique_handles.h"
+#include "support/checked.h"
 
 namespace vistrel::win32 {
 
@@ -57,6 +58,30 @@ PixelFormat ScreenPixelFormat() {
 
 platform::WindowHandle Win32ScreenPlatform::DesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
 
+Rect Win32ScreenPlatform::DesktopBounds() {
+  // The desktop window's rectangle is the primary monitor alone; the virtual
+  // screen spans them all, its origin negative when a monitor lies left of or
+  // above the primary one.
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (width <= 0 || height <= 0) return WindowBounds(DesktopWindow());
+  return Rect{left, top, CheckedAdd(left, width), CheckedAdd(top, height)};
+}
+
+std::vector<Rect> Win32ScreenPlatform::Monitors() {
+  std::vector<Rect> monitors;
+  const auto collect = [](HMONITOR, HDC, LPRECT area, LPARAM data) -> BOOL {
+    reinterpret_cast<std::vector<Rect>*>(data)->push_back(
+        Rect{area->left, area->top, area->right, area->bottom});
+    return TRUE;
+  };
+  if (!::EnumDisplayMonitors(nullptr, nullptr, collect, reinterpret_cast<LPARAM>(&monitors)))
+    monitors.clear();
+  return monitors;
+}
+
 Rect Win32ScreenPlatform::WindowBounds(platform::WindowHandle window) {
   WINDOWINFO info{};
   info.cbSize = sizeof info;
@@ -75,10 +100,13 @@ Bitmap Win32ScreenPlatform::NewScreenBitmap() {
   return Bitmap(ScreenPixelFormat(), MakeDibSectionStore);
 }
 
-bool Win32ScreenPlatform::CopyDesktop(platform::WindowHandle desktop, Bitmap& target) {
-  const WindowDc source = WindowDc::OfWholeWindow(ToHwnd(desktop));
-  const BOOL copied =
-      ::BitBlt(DcOf(target), 0, 0, target.Width(), target.Height(), source.Get(), 0, 0, SRCCOPY);
+bool Win32ScreenPlatform::CopyDesktop(const Rect& desktop, Bitmap& target) {
+  // The screen DC has (0, 0) at the primary monitor's origin and reaches the
+  // others at their own coordinates, negative ones included: one copy takes
+  // every monitor.
+  const WindowDc source = WindowDc::OfClientArea(nullptr);
+  const BOOL copied = ::BitBlt(DcOf(target), 0, 0, target.Width(), target.Height(), source.Get(),
+                               desktop.left, desktop.top, SRCCOPY);
   ::GdiFlush();  // the pixels are read straight from the section's memory next
   return copied != FALSE;
 }

@@ -8,10 +8,14 @@ namespace vistrel::win32 {
 class Win32ScreenPlatform final : public platform::ScreenPlatform {
  public:
   platform::WindowHandle DesktopWindow() override;
+  // The virtual screen, read at every capture: a monitor plugged in or
+  // removed (WM_DISPLAYCHANGE) is seen by the next one.
+  Rect DesktopBounds() override;
+  std::vector<Rect> Monitors() override;
   Rect WindowBounds(platform::WindowHandle window) override;
   std::optional<Rect> VisibleFrameBounds(platform::WindowHandle window) override;
   Bitmap NewScreenBitmap() override;
-  bool CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
+  bool CopyDesktop(const Rect& desktop, Bitmap& target) override;
   platform::CursorState CurrentCursor() override;
   void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,

@@ -34,11 +34,16 @@ X11ScreenPlatform::X11ScreenPlatform(Display& display, ScreenReading reading)
       root_(display.Root()),
       atoms_(display_),
       grabber_(display_, reading),
+      monitors_(display_, root_),
       hasXFixes_(QueryXFixes(display_)) {}
 
 X11ScreenPlatform::~X11ScreenPlatform() = default;
 
 platform::WindowHandle X11ScreenPlatform::DesktopWindow() { return root_; }
+
+Rect X11ScreenPlatform::DesktopBounds() { return WindowRectOnScreen(display_, root_).value_or(Rect{}); }
+
+std::vector<Rect> X11ScreenPlatform::Monitors() { return monitors_.Read(); }
 
 Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
   if (window == 0) return {};
@@ -68,8 +73,9 @@ Bitmap X11ScreenPlatform::NewScreenBitmap() {
   return Bitmap(CaptureFormat(grabber_.VisualLayout(), grabber_.Colormap()));
 }
 
-bool X11ScreenPlatform::CopyDesktop(platform::WindowHandle desktop, Bitmap& target) {
-  if (ToWindow(desktop) != root_ || !target.HasPicture()) return false;
+bool X11ScreenPlatform::CopyDesktop(const Rect& desktop, Bitmap& target) {
+  // The root always starts at the screen's origin.
+  if (desktop.left != 0 || desktop.top != 0 || !target.HasPicture()) return false;
   const std::optional<ImageView> image = grabber_.Grab(target.Width(), target.Height());
   if (!image) return false;
   ConvertImage(*image, target);

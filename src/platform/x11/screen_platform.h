@@ -10,6 +10,7 @@
 #include "platform/screen_platform.h"
 #include "platform/x11/cursor_blend.h"
 #include "platform/x11/display.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/root_grabber.h"
 #include "platform/x11/window_info.h"
 
@@ -28,13 +29,17 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   ~X11ScreenPlatform() override;
 
   platform::WindowHandle DesktopWindow() override;
+  // The root, read anew each time: a screen-size change (a monitor added,
+  // `xrandr --fb`) is seen by the next capture.
+  Rect DesktopBounds() override;
+  std::vector<Rect> Monitors() override;
   Rect WindowBounds(platform::WindowHandle window) override;
   // The server is grabbed: other clients' requests wait (none fail) until
   // ReleaseScreen.
   void HoldScreen() override;
   void ReleaseScreen() override;
   Bitmap NewScreenBitmap() override;
-  bool CopyDesktop(platform::WindowHandle desktop, Bitmap& target) override;
+  bool CopyDesktop(const Rect& desktop, Bitmap& target) override;
   // The cursor handle is the number of the cursor picture fetched with this
   // call; the picture is kept for CursorHotSpot and DrawCursor. 0 (nothing
   // drawn) without XFixes.
@@ -52,6 +57,7 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   ::Window root_;
   WindowAtoms atoms_;
   RootGrabber grabber_;
+  MonitorReader monitors_;
   bool hasXFixes_ = false;
   platform::CursorHandle cursorSerial_ = 0;
   std::optional<CursorImage> cursor_;

@@ -324,6 +324,111 @@ TEST_F(CaptureTest, EachWindowCountsWithItsVisibleFrameWhereTheSystemGivesOne) {
   EXPECT_EQ(view.pictures[0].pixels, expected.pixels);
 }
 
+// Two monitors as Windows lays them out when the second one stands left of
+// the primary and lower: the virtual screen starts at negative coordinates,
+// the desktop window is the primary alone, and the corner above the left
+// monitor and the one below it show nothing.
+TEST(SeveralMonitors, WindowsAndMenusOnAnyMonitorAreCapturedWhiteWhereNoMonitorShows) {
+  const Rect primary{0, 0, 64, 48};
+  const Rect left{-40, 6, 0, 40};
+  struct Case {
+    const char* name;
+    Rect foreground;
+    std::vector<Rect> menus;
+  };
+  const Case cases[] = {
+      {"window wholly on the left monitor with its menu", {-36, 8, -10, 20}, {{-30, 12, -4, 30}}},
+      {"window across both monitors", {-20, 10, 30, 30}, {}},
+      {"menu running into the corner below the left monitor", {-30, 20, 10, 35}, {{-25, 30, -5, 47}}},
+      {"window reaching above the left monitor", {-38, 0, -2, 12}, {}},
+      {"window wholly in the corner no monitor shows", {-40, 41, -1, 48}, {}},
+  };
+  for (const PixelFormat& format : {PixelFormat{32, {}}, PixelFormat{16, {}}, Palette8()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(format.bitsPerPixel) + " bits");
+      FakeScreen screen(0, 0, format);
+      screen.desktop = {-40, 0, 64, 48};
+      screen.desktopWindow = primary;
+      screen.monitors = {primary, left};
+      FakeFiles files;
+      FakeClipboard clipboard;
+      RecordingView view;
+      ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+      std::vector<Rect> rects = c.menus;
+      for (const Rect& menu : c.menus) screen.AddWindow(kMenu, menu);
+      screen.foreground = screen.AddWindow("Notepad", c.foreground);
+      rects.push_back(c.foreground);
+      capturer.CaptureScreen(view);
+
+      // Worked out pixel by pixel over the virtual screen.
+      const auto inAny = [](const std::vector<Rect>& set, std::int32_t x, std::int32_t y) {
+        return std::any_of(set.begin(), set.end(), [&](const Rect& r) { return r.Contains(x, y); });
+      };
+      const auto covered = [&](std::int32_t x, std::int32_t y) {
+        return inAny(rects, x, y) && inAny(screen.monitors, x, y);
+      };
+      Rect box{64, 48, -40, 0};
+      for (std::int32_t y = 0; y < 48; ++y)
+        for (std::int32_t x = -40; x < 64; ++x)
+          if (covered(x, y))
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+      const Bitmap probe(format);
+      const std::uint32_t fourth = format.bitsPerPixel == 32 ? 0xFF000000u : 0;
+      std::vector<std::uint32_t> expected;
+      for (std::int32_t y = box.top; y < box.bottom; ++y)
+        for (std::int32_t x = box.left; x < box.right; ++x)
+          expected.push_back(covered(x, y) ? screen.ScreenPixel(x, y) | fourth : probe.WhitePixel());
+
+      EXPECT_EQ(screen.copiedFrom, screen.desktop);
+      ASSERT_EQ(view.pictures.size(), 1u);
+      EXPECT_EQ(view.pictures[0].width, std::max(box.right - box.left, 0));
+      EXPECT_EQ(view.pictures[0].height, std::max(box.bottom - box.top, 0));
+      EXPECT_EQ(view.pictures[0].pixels, expected);
+    }
+  }
+}
+
+TEST(SeveralMonitors, CursorOnAMonitorLeftOfThePrimaryIsDrawnWhereItStands) {
+  FakeScreen screen(0, 0);
+  screen.desktop = {-40, 0, 64, 48};
+  screen.monitors = {{0, 0, 64, 48}, {-40, 0, 0, 48}};
+  screen.cursor = {0x77, -30, 10};
+  screen.hotSpotX = 2;
+  screen.hotSpotY = 1;
+  FakeFiles files;
+  FakeClipboard clipboard;
+  RecordingView view;
+  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  screen.foreground = screen.AddWindow("Notepad", {-35, 5, -20, 15});
+  capturer.CaptureScreen(view);
+  // The cursor's top-left at screen (-32, 9): in the picture, which starts
+  // at (-35, 5), at (3, 4).
+  EXPECT_EQ(screen.cursorDrawnAt, std::make_pair(-32 + 40, 9));
+  const Shown& shown = view.pictures.at(0);
+  ASSERT_EQ(shown.width, 15);
+  EXPECT_EQ(shown.pixels[4 * 15 + 3], FakeScreen::kCursorPixel | 0xFF000000u);
+  EXPECT_EQ(shown.pixels[4 * 15 + 2], screen.ScreenPixel(-33, 9) | 0xFF000000u);
+}
+
+TEST(SeveralMonitors, NewDesktopSizeIsPickedUpByTheNextCapture) {
+  FakeScreen screen(64, 48);
+  FakeFiles files;
+  FakeClipboard clipboard;
+  RecordingView view;
+  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  screen.foreground = screen.AddWindow("Notepad", {-30, 0, 60, 40});
+  capturer.CaptureScreen(view);
+  screen.desktop = {-32, 0, 64, 48};  // a monitor plugged in on the left
+  screen.monitors = {{0, 0, 64, 48}, {-32, 0, 0, 48}};
+  files.tick = 2;
+  capturer.CaptureScreen(view);
+  ASSERT_EQ(view.pictures.size(), 2u);
+  EXPECT_EQ(view.pictures[0].width, 60);
+  EXPECT_EQ(view.pictures[1].width, 90);
+  EXPECT_EQ(view.pictures[1].pixels.front(), screen.ScreenPixel(-30, 0) | 0xFF000000u);
+}
+
 TEST_F(CaptureTest, FourHundredNinetyNineMenusFitButFiveHundredRaiseRangeCheckError) {
   for (int i = 0; i < 499; ++i) screen.AddWindow(kMenu, {i % 60, 0, i % 60 + 1, 1});
   screen.foreground = screen.AddWindow("Notepad", {10, 10, 20, 20});

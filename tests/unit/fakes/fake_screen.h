@@ -30,7 +30,7 @@ class FakeScreen final : public platform::ScreenPlatform {
   static constexpr platform::WindowHandle kApplication = 0x20;
 
   FakeScreen(std::int32_t width, std::int32_t height, PixelFormat format = {})
-      : width_(width), height_(height), format_(std::move(format)) {}
+      : desktop{0, 0, width, height}, format_(std::move(format)) {}
 
   // The value the screen shows at (x, y), distinct for nearby pixels.
   std::uint32_t ScreenPixel(std::int32_t x, std::int32_t y) const {
@@ -52,7 +52,7 @@ class FakeScreen final : public platform::ScreenPlatform {
 
   platform::WindowHandle DesktopWindow() override { return kDesktop; }
   Rect WindowBounds(platform::WindowHandle window) override {
-    if (window == kDesktop) return {0, 0, width_, height_};
+    if (window == kDesktop) return desktopWindow.value_or(desktop);
     for (const Window& w : windows)
       if (w.handle == window) return w.bounds;
     return {};
@@ -69,11 +69,15 @@ class FakeScreen final : public platform::ScreenPlatform {
     ++bitmapsMade;
     return Bitmap(format_);
   }
-  bool CopyDesktop(platform::WindowHandle, Bitmap& target) override {
+  Rect DesktopBounds() override { return desktop; }
+  std::vector<Rect> Monitors() override { return monitors; }
+  bool CopyDesktop(const Rect& from, Bitmap& target) override {
     events.push_back("grab");
+    copiedFrom = from;
     if (copyFails) return false;
     for (std::int32_t y = 0; y < target.Height(); ++y)
-      for (std::int32_t x = 0; x < target.Width(); ++x) target.SetPixel(x, y, ScreenPixel(x, y));
+      for (std::int32_t x = 0; x < target.Width(); ++x)
+        target.SetPixel(x, y, ScreenPixel(x + from.left, y + from.top));
     return true;
   }
   platform::CursorState CurrentCursor() override { return cursor; }
@@ -107,6 +111,14 @@ class FakeScreen final : public platform::ScreenPlatform {
   }
   platform::WindowHandle ForegroundWindow() override { return foreground; }
 
+  // The desktop's rectangle (its top-left may be negative) and the monitors
+  // in it; no monitors means the system named none.
+  Rect desktop;
+  std::vector<Rect> monitors;
+  // What the desktop window reports, when it differs from the desktop (the
+  // primary monitor only, as on Windows).
+  std::optional<Rect> desktopWindow;
+  Rect copiedFrom;
   std::vector<Window> windows;
   platform::WindowHandle foreground = 0;
   std::optional<Rect> desktopVisibleFrame;
@@ -120,8 +132,6 @@ class FakeScreen final : public platform::ScreenPlatform {
   std::vector<std::string> events;
 
  private:
-  std::int32_t width_;
-  std::int32_t height_;
   PixelFormat format_;
 };
 

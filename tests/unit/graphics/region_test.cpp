@@ -148,5 +148,21 @@ TEST(Region, BandsOfFiveHundredRectanglesMatchPixelByPixelMembership) {
   EXPECT_EQ(region.BoundingBox(clip), box);
 }
 
+TEST(Region, IntersectionHoldsExactlyThePixelsInBoth) {
+  Region windows;
+  windows.Add({-30, 20, 10, 35});
+  windows.Add({-5, 47, -25, 30});  // reversed edges count as in Add
+  windows.Add({50, 0, 60, 5});
+  Region monitors;
+  monitors.Add({0, 0, 64, 48});
+  monitors.Add({-40, 6, 0, 40});
+  const Region both = windows.Intersected(monitors);
+  for (std::int32_t y = -2; y < 50; ++y)
+    for (std::int32_t x = -42; x < 66; ++x)
+      ASSERT_EQ(both.Contains(x, y), windows.Contains(x, y) && monitors.Contains(x, y))
+          << x << "," << y;
+  EXPECT_TRUE(windows.Intersected(Region()).IsEmpty());
+}
+
 }  // namespace
 }  // namespace vistrel
