@@ -1,6 +1,6 @@
 #include "capture/capture_screen.h"
 
-#include <exception>
+#include <algorithm>
 
 #include "capture/desktop_grab.h"
 #include "capture/save_capture.h"
@@ -91,22 +91,39 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
     region = windows.Intersected(ShownDesktop(screen_, desktopBounds));
   }
 
-  CropToRegion(*desktop_, desktopBounds, region, result_);
-  view.ShowPicture(result_);
-
-  // A clipboard that is held elsewhere answers false and is passed over. One
-  // that fails outright (no memory for its copy) must not cost the file
-  // either: its error is raised once the capture is saved.
-  std::exception_ptr clipboardError;
-  if (result_.HasPicture()) {
+  Bitmap& result = FreeResult();
+  CropToRegion(*desktop_, desktopBounds, region, result);
+  view.ShowPicture(result);
+  // Other programs paste from the picture as it is now; the next capture
+  // crops into another one while this one is offered. A capture that cannot
+  // be saved is still offered, so it is not lost; the save's error is the
+  // one to report then.
+  const auto offer = [&] {
+    if (result.HasPicture()) clipboard_.PutPicture(results_.front());
+  };
+  try {
+    SaveCapture(result, process_, files_);
+  } catch (...) {
     try {
-      clipboard_.PutPicture(result_);
+      offer();
     } catch (...) {
-      clipboardError = std::current_exception();
     }
+    throw;
   }
-  SaveCapture(result_, process_, files_);
-  if (clipboardError) std::rethrow_exception(clipboardError);
+  offer();
+}
+
+Bitmap& ScreenCapturer::FreeResult() {
+  const auto free = std::find_if(results_.begin(), results_.end(),
+                                 [](const std::shared_ptr<Bitmap>& r) { return r.use_count() == 1; });
+  // The clipboard offers one picture at a time and lets it go when it takes
+  // the next, so two pictures take turns.
+  if (free == results_.end()) {
+    results_.insert(results_.begin(), std::make_shared<Bitmap>());
+  } else {
+    std::rotate(results_.begin(), free, free + 1);
+  }
+  return *results_.front();
 }
 
 }  // namespace vistrel

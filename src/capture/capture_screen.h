@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "capture/capture_view.h"
 #include "graphics/bitmap.h"
@@ -20,10 +22,11 @@ void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& regio
 
 // One capture per hotkey press: the desktop with the cursor, kept only where
 // the foreground window and the popup-menu windows lie, cropped to their
-// bounding box, shown, put on the clipboard and saved. A clipboard that
-// another program holds is passed over in silence; the file is what the
-// capture must not lose. The working pictures are kept between captures, so
-// a resident program does not fault in fresh pages every time.
+// bounding box, shown, saved and then offered on the clipboard. The file is
+// what the user waits for and what the capture must not lose, so nothing
+// else comes before it; a clipboard that another program holds is passed
+// over in silence. The working pictures are kept between captures, so a
+// resident program does not fault in fresh pages every time.
 class ScreenCapturer {
  public:
   ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
@@ -38,8 +41,13 @@ class ScreenCapturer {
   platform::FileSystem& files_;
   platform::Clipboard& clipboard_;
   platform::WindowHandle applicationWindow_;
+  // The result picture to crop into next: one that nobody else holds any
+  // more (the clipboard keeps the picture it offers), so a picture handed out
+  // never changes under its holder.
+  Bitmap& FreeResult();
+
   std::optional<Bitmap> desktop_;  // made by the platform, so it can draw into it
-  Bitmap result_;
+  std::vector<std::shared_ptr<Bitmap>> results_;
 };
 
 }  // namespace vistrel

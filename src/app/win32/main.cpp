@@ -19,7 +19,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vistrel::win32::Win32HotKeyPlatform hotKeys;
     vistrel::win32::Win32ScreenPlatform screen;
     vistrel::win32::Win32FileSystem files;
-    vistrel::win32::Win32Clipboard clipboard(Application.Handle());
+    vistrel::win32::Win32Clipboard clipboard;
     // The window list starts from the application's own top-level window.
     vistrel::ScreenCapturer capturer(
         screen, process, files, clipboard,

@@ -73,26 +73,66 @@ class BlockSink final : public ByteSink {
 
 }  // namespace
 
-bool Win32Clipboard::PutPicture(const Bitmap& picture) {
-  if (!picture.HasPicture()) return true;
+constexpr wchar_t kOwnerClassName[] = L"VistrelClipboardOwner";
 
-  // The copy is made before the clipboard is opened, so other programs wait
-  // on it no longer than the hand-over takes.
-  const std::size_t size = PackedDibSize(picture);
+Win32Clipboard::Win32Clipboard() {
+  RegisterWindowClass(kOwnerClassName, 0, -1);
+  // Message-only: never listed among the top-level windows a capture walks.
+  CreateHandle(0, kOwnerClassName, L"", 0, RECT{0, 0, 0, 0}, HWND_MESSAGE, 0);
+}
+
+Win32Clipboard::~Win32Clipboard() {
+  // The system asks an owner that goes to render what it announced
+  // (WM_RENDERALLFORMATS) while the window is destroyed; the object is still
+  // whole then.
+  DestroyHandle();
+}
+
+bool Win32Clipboard::PutPicture(std::shared_ptr<const Bitmap> picture) {
+  if (!picture || !picture->HasPicture()) return true;
+  const OpenClipboardSession clipboard(Owner());
+  // Emptying it tells the previous owner, this window too, that its
+  // announcement is gone (WM_DESTROYCLIPBOARD).
+  if (!clipboard || !::EmptyClipboard()) return false;
+  announced_ = std::move(picture);
+  ::SetClipboardData(CF_DIB, nullptr);
+  return true;
+}
+
+void Win32Clipboard::Render() {
+  if (!announced_) return;
+  const std::size_t size = PackedDibSize(*announced_);
   UniqueGlobalMemory block(::GlobalAlloc(GMEM_MOVEABLE, size));
   if (!block) ThrowResourceError();
   {
     const LockedGlobalMemory locked(block.Get());
     if (!locked.Data()) ThrowResourceError();
     BlockSink sink(locked.Data(), size);
-    WritePackedDib(picture, sink);
+    WritePackedDib(*announced_, sink);
   }
-
-  const OpenClipboardSession clipboard(owner_);
-  if (!clipboard || !::EmptyClipboard()) return false;
   if (!::SetClipboardData(CF_DIB, block.Get())) ThrowResourceError();
   block.Release();  // the clipboard owns it now
-  return true;
+}
+
+LRESULT Win32Clipboard::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_RENDERFORMAT:
+      // A program's GetClipboardData waits on this; the clipboard is open.
+      if (wParam == CF_DIB) Render();
+      return 0;
+    case WM_RENDERALLFORMATS: {
+      // Another program may have taken the clipboard meanwhile.
+      const OpenClipboardSession clipboard(Owner());
+      if (clipboard && ::GetClipboardOwner() == Owner()) Render();
+      announced_.reset();
+      return 0;
+    }
+    case WM_DESTROYCLIPBOARD:
+      announced_.reset();
+      return 0;
+    default:
+      return CustomWindow::HandleMessage(message, wParam, lParam);
+  }
 }
 
 }  // namespace vistrel::win32

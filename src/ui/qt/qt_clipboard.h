@@ -1,19 +1,16 @@
 #pragma once
 
 #include "platform/clipboard.h"
-#include "ui/qt/bitmap_image.h"
 
 namespace vistrel::ui {
 
 // The clipboard through Qt: the picture is offered as an image with the
 // file's pixels, and Qt answers other programs' requests for it (PNG, BMP)
-// while the program runs, as the X clipboard works.
+// while the program runs, as the X clipboard works. The image is made only
+// when a program asks for it, from the picture that was offered.
 class QtClipboard final : public platform::Clipboard {
  public:
-  bool PutPicture(const Bitmap& picture) override;
-
- private:
-  CaptureImages images_;
+  bool PutPicture(std::shared_ptr<const Bitmap> picture) override;
 };
 
 }  // namespace vistrel::ui

@@ -4,6 +4,8 @@
 # reads the clipboard's DIB and gets the saved file's picture (both decoded by
 # Pillow). While another program keeps the clipboard open, a press still
 # saves its capture, shows no box, and the clipboard keeps the earlier one.
+# The picture is only announced until a program asks for it, so a paste
+# after Vistrel has closed must still give the last capture.
 #
 # Usage: clipboard_e2e.sh DEPTH
 set -euo pipefail
@@ -32,5 +34,13 @@ wait "$holder" || fail "the holder did not end cleanly"
 e2e_probe clipboard-dib "$(winepath -w "$E2E_WORK/clipboard2.bmp")" || fail "no DIB on the clipboard"
 $compare "$first" "$E2E_WORK/clipboard2.bmp" || fail "the clipboard lost the earlier capture"
 not $compare "$second" "$E2E_WORK/clipboard2.bmp" >/dev/null || fail "the two captures cannot be told apart"
+
+echo "-- a paste after Vistrel has closed"
+third=$(capture_with_hotkey "$E2E_WORK/third.png")
+e2e_probe close "$VISTREL_WINDOW"
+e2e_wait_exit
+e2e_check "exit code after the window is closed" "0" "$VISTREL_EXIT_CODE"
+e2e_probe clipboard-dib "$(winepath -w "$E2E_WORK/clipboard3.bmp")" || fail "no DIB on the clipboard after exit"
+$compare "$third" "$E2E_WORK/clipboard3.bmp" || fail "the clipboard lost the last capture when Vistrel closed"
 
 echo "PASS: captures on the clipboard at ${depth}-bit depth"

@@ -237,14 +237,14 @@ TEST_F(CaptureTest, NoForegroundWindowAddsNothingButMenusStillCount) {
   EXPECT_EQ(view.pictures.at(0).height, 10);
 }
 
-TEST_F(CaptureTest, ScreenIsHeldFromTheGrabThroughTheListThenShownPutOnTheClipboardAndSaved) {
+TEST_F(CaptureTest, ScreenIsHeldFromTheGrabThroughTheListThenShownSavedAndOfferedOnTheClipboard) {
   view.events = &screen.events;
   clipboard.events = &screen.events;
   files.events = &screen.events;
   screen.foreground = screen.AddWindow("Notepad", {1, 1, 5, 5});
   capturer.CaptureScreen(view);
   EXPECT_EQ(screen.events, (std::vector<std::string>{"hold", "grab", "list", "release", "shown",
-                                                     "clipboard", "saved"}));
+                                                     "saved", "clipboard"}));
 }
 
 TEST_F(CaptureTest, ScreenIsReleasedWhenAnErrorEndsTheCaptureWhileItIsHeld) {
@@ -288,7 +288,31 @@ TEST_F(CaptureTest, ClipboardGetsThePictureOfTheSavedFileWithoutItsFileHeader) {
   const std::vector<std::uint8_t>& file = files.files.begin()->second;
   ASSERT_GT(file.size(), 54u);
   EXPECT_EQ(clipboard.pictures, 1);
-  EXPECT_EQ(clipboard.dib, std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+  EXPECT_EQ(clipboard.Paste(), std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+}
+
+TEST_F(CaptureTest, PasteGivesTheOfferedPictureAfterLaterCapturesTheClipboardRefused) {
+  screen.foreground = screen.AddWindow("Notepad", {4, 4, 20, 16});
+  capturer.CaptureScreen(view);
+  const std::vector<std::uint8_t> first = files.files.begin()->second;
+
+  // Two more captures of another size while another program holds the
+  // clipboard: it still offers the first picture, untouched by their crops.
+  clipboard.heldElsewhere = true;
+  screen.windows[0].bounds = {0, 0, 30, 9};
+  for (std::uint32_t tick : {2u, 3u}) {
+    files.tick = tick;
+    capturer.CaptureScreen(view);
+  }
+  EXPECT_EQ(clipboard.pictures, 1);
+  EXPECT_EQ(clipboard.Paste(), std::vector<std::uint8_t>(first.begin() + 14, first.end()));
+
+  // Once the clipboard is free again it offers the newest one.
+  clipboard.heldElsewhere = false;
+  files.tick = 4;
+  capturer.CaptureScreen(view);
+  const std::vector<std::uint8_t>& newest = files.files.at("C:\\Tools\\Cap4.bmp");
+  EXPECT_EQ(clipboard.Paste(), std::vector<std::uint8_t>(newest.begin() + 14, newest.end()));
 }
 
 TEST_F(CaptureTest, ClipboardHeldByAnotherProgramIsPassedOverAndTheCaptureSaved) {
@@ -300,7 +324,7 @@ TEST_F(CaptureTest, ClipboardHeldByAnotherProgramIsPassedOverAndTheCaptureSaved)
   EXPECT_EQ(clipboard.pictures, 0);
 }
 
-TEST_F(CaptureTest, ClipboardThatFailsOutrightIsReportedOnlyAfterTheCaptureIsSaved) {
+TEST_F(CaptureTest, ClipboardThatFailsOutrightIsReportedAfterTheCaptureIsSaved) {
   screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
   clipboard.failure = std::make_exception_ptr(OutOfResourcesError());
   EXPECT_THROW(capturer.CaptureScreen(view), OutOfResourcesError);
@@ -459,6 +483,7 @@ TEST_F(CaptureTest, FailedSaveComesAfterThePictureIsShown) {
   }
   EXPECT_EQ(view.pictures.size(), 1u);
   EXPECT_TRUE(files.files.empty());
+  EXPECT_EQ(clipboard.pictures, 1) << "a capture that cannot be saved is still offered";
 }
 
 TEST_F(CaptureTest, FullDiskRaisesWriteErrorAndKeepsNoFile) {

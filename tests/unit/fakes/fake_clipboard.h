@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,22 +11,29 @@
 
 namespace vistrel::testing {
 
-// A clipboard that holds the packed DIB of the last picture it took. While
-// heldElsewhere is set it refuses, as when another program has it open; with
-// failure set it raises that error instead.
+// A clipboard with delayed rendering: it keeps the last picture it took and
+// makes its packed DIB only when Paste asks. While heldElsewhere is set it
+// refuses, as when another program has it open; with failure set it raises
+// that error instead.
 class FakeClipboard final : public platform::Clipboard {
  public:
-  bool PutPicture(const Bitmap& picture) override {
+  bool PutPicture(std::shared_ptr<const Bitmap> picture) override {
     if (events) events->push_back(heldElsewhere ? "clipboard refused" : "clipboard");
     if (failure) std::rethrow_exception(failure);
     if (heldElsewhere) return false;
-    const std::vector<std::uint8_t> file = EncodeBmp(picture);
-    dib.assign(file.begin() + (file.empty() ? 0 : 14), file.end());
+    announced = std::move(picture);
     ++pictures;
     return true;
   }
 
-  std::vector<std::uint8_t> dib;
+  // What a program that pastes gets.
+  std::vector<std::uint8_t> Paste() const {
+    if (!announced) return {};
+    const std::vector<std::uint8_t> file = EncodeBmp(*announced);
+    return std::vector<std::uint8_t>(file.begin() + (file.empty() ? 0 : 14), file.end());
+  }
+
+  std::shared_ptr<const Bitmap> announced;
   int pictures = 0;
   bool heldElsewhere = false;
   std::exception_ptr failure;

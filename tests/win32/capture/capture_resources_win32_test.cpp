@@ -66,8 +66,8 @@ TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   win32::Win32FileSystem files;
   win32::UniqueWindow application(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0,
                                                     nullptr, nullptr, nullptr, nullptr));
-  // Every capture hands a new copy to the clipboard, which frees the last.
-  win32::Win32Clipboard clipboard(application.Get());
+  // Every capture is offered on the clipboard, which lets the last one go.
+  win32::Win32Clipboard clipboard;
   ScreenCapturer capturer(screen, process, files, clipboard,
                           reinterpret_cast<platform::WindowHandle>(application.Get()));
   CountingView view;

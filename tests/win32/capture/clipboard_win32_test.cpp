@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -56,26 +57,30 @@ std::vector<std::uint8_t> ClipboardDib() {
   return bytes;
 }
 
-win32::UniqueWindow OwnerWindow() {
-  return win32::UniqueWindow(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                                               nullptr, nullptr, nullptr));
+std::vector<std::uint8_t> DibOf(const Bitmap& picture) {
+  const std::vector<std::uint8_t> file = EncodeBmp(picture);
+  return std::vector<std::uint8_t>(file.begin() + 14, file.end());
+}
+
+// The clipboard's DIB cut to the picture's own size (the system may round
+// the block up).
+std::vector<std::uint8_t> PastedDib(std::size_t size) {
+  std::vector<std::uint8_t> dib = ClipboardDib();
+  if (dib.size() > size) dib.resize(size);
+  return dib;
 }
 
 class Win32ClipboardAtDepth : public ::testing::TestWithParam<PixelFormat> {};
 
 TEST_P(Win32ClipboardAtDepth, PastedPictureIsTheCaptureFilesPicture) {
-  const auto owner = OwnerWindow();
-  win32::Win32Clipboard clipboard(owner.Get());
-  const Bitmap picture = Pattern(GetParam());
-  ASSERT_TRUE(clipboard.PutPicture(picture));
+  win32::Win32Clipboard clipboard;
+  const auto shared = std::make_shared<Bitmap>(Pattern(GetParam()));
+  const Bitmap& picture = *shared;
+  ASSERT_TRUE(clipboard.PutPicture(shared));
 
-  // The DIB as stored: the file's bytes after its 14-byte file header (the
-  // system may round the block up).
-  const std::vector<std::uint8_t> file = EncodeBmp(picture);
-  std::vector<std::uint8_t> dib = ClipboardDib();
-  ASSERT_GE(dib.size(), file.size() - 14);
-  dib.resize(file.size() - 14);
-  EXPECT_EQ(dib, std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+  // The DIB as stored: the file's bytes after its 14-byte file header.
+  const std::vector<std::uint8_t> expected = DibOf(picture);
+  EXPECT_EQ(PastedDib(expected.size()), expected);
 
   // The same picture as the system itself turns it into a bitmap for a
   // program that pastes one.
@@ -97,12 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Depths, Win32ClipboardAtDepth,
                                            PixelFormat{16, {}}, Palette8()),
                          [](const auto& info) { return std::to_string(info.param.bitsPerPixel) + "bit"; });
 
-TEST(Win32Clipboard, ClipboardKeptOpenElsewhereIsRefusedAndKeepsWhatItHeld) {
-  const auto owner = OwnerWindow();
-  win32::Win32Clipboard clipboard(owner.Get());
-  const Bitmap first = Pattern(PixelFormat{24, {}});
+TEST(Win32Clipboard, ClipboardKeptOpenElsewhereIsRefusedAndStillGivesTheOfferedPicture) {
+  win32::Win32Clipboard clipboard;
+  const auto first = std::make_shared<Bitmap>(Pattern(PixelFormat{24, {}}));
   ASSERT_TRUE(clipboard.PutPicture(first));
-  const std::vector<std::uint8_t> before = ClipboardDib();
 
   // Another thread keeps it open, as another program would.
   std::promise<void> opened;
@@ -114,11 +117,39 @@ TEST(Win32Clipboard, ClipboardKeptOpenElsewhereIsRefusedAndKeepsWhatItHeld) {
     ::CloseClipboard();
   });
   opened.get_future().wait();
-  EXPECT_FALSE(clipboard.PutPicture(Pattern(PixelFormat{32, {}})));
+  EXPECT_FALSE(clipboard.PutPicture(std::make_shared<Bitmap>(Pattern(PixelFormat{32, {}}))));
   release.set_value();
   holder.join();
 
-  EXPECT_EQ(ClipboardDib(), before);
+  // Nothing was made before this paste: it renders the first picture now.
+  const std::vector<std::uint8_t> expected = DibOf(*first);
+  EXPECT_EQ(PastedDib(expected.size()), expected);
+}
+
+TEST(Win32Clipboard, PictureIsOnlyAnnouncedAndKeptUntilAnotherTakesItsPlace) {
+  win32::Win32Clipboard clipboard;
+  const auto first = std::make_shared<Bitmap>(Pattern(PixelFormat{32, {}}));
+  ASSERT_TRUE(clipboard.PutPicture(first));
+  EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIB));
+  EXPECT_EQ(::GetClipboardOwner(), clipboard.Owner());
+  EXPECT_EQ(first.use_count(), 2) << "the clipboard keeps the picture to render it later";
+
+  const auto second = std::make_shared<Bitmap>(Pattern(PixelFormat{16, {}}));
+  ASSERT_TRUE(clipboard.PutPicture(second));
+  EXPECT_EQ(first.use_count(), 1) << "the earlier picture is let go";
+  const std::vector<std::uint8_t> expected = DibOf(*second);
+  EXPECT_EQ(PastedDib(expected.size()), expected);
+}
+
+TEST(Win32Clipboard, PasteStillWorksAfterTheClipboardOwnerIsGone) {
+  const auto picture = std::make_shared<Bitmap>(Pattern(PixelFormat{24, {}}));
+  {
+    win32::Win32Clipboard clipboard;
+    ASSERT_TRUE(clipboard.PutPicture(picture));
+  }
+  EXPECT_EQ(picture.use_count(), 1);
+  const std::vector<std::uint8_t> expected = DibOf(*picture);
+  EXPECT_EQ(PastedDib(expected.size()), expected);
 }
 
 }  // namespace
