@@ -93,7 +93,7 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
 
   Bitmap& result = FreeResult();
   CropToRegion(*desktop_, desktopBounds, region, result);
-  view.ShowPicture(result);
+  view.ShowPicture(results_.front());
   // Other programs paste from the picture as it is now; the next capture
   // crops into another one while this one is offered. A capture that cannot
   // be saved is still offered, so it is not lost; the save's error is the
@@ -116,8 +116,8 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
 Bitmap& ScreenCapturer::FreeResult() {
   const auto free = std::find_if(results_.begin(), results_.end(),
                                  [](const std::shared_ptr<Bitmap>& r) { return r.use_count() == 1; });
-  // The clipboard offers one picture at a time and lets it go when it takes
-  // the next, so two pictures take turns.
+  // The window and the clipboard hold one picture each at a time, mostly the
+  // same one, and let it go when they take the next: two pictures take turns.
   if (free == results_.end()) {
     results_.insert(results_.begin(), std::make_shared<Bitmap>());
   } else {

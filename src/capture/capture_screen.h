@@ -42,8 +42,8 @@ class ScreenCapturer {
   platform::Clipboard& clipboard_;
   platform::WindowHandle applicationWindow_;
   // The result picture to crop into next: one that nobody else holds any
-  // more (the clipboard keeps the picture it offers), so a picture handed out
-  // never changes under its holder.
+  // more (the window and the clipboard keep the picture they show and offer),
+  // so a picture handed out never changes under its holder.
   Bitmap& FreeResult();
 
   std::optional<Bitmap> desktop_;  // made by the platform, so it can draw into it

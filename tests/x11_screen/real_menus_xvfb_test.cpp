@@ -126,7 +126,7 @@ class ProcessInFolder final : public platform::ProcessInfo {
 
 class NoView final : public CaptureView {
  public:
-  void ShowPicture(const Bitmap&) override {}
+  void ShowPicture(std::shared_ptr<const Bitmap>) override {}
 };
 
 class RealMenusTest : public ::testing::Test {

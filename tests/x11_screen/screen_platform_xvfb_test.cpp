@@ -400,9 +400,9 @@ TEST_F(XvfbScreenTest, OneSharedSegmentServesEveryGrabAndGoesWithThePlatform) {
 
 class CapturedPicture final : public CaptureView {
  public:
-  void ShowPicture(const Bitmap& picture) override {
-    width = picture.Width();
-    height = picture.Height();
+  void ShowPicture(std::shared_ptr<const Bitmap> picture) override {
+    width = picture->Width();
+    height = picture->Height();
   }
   std::int32_t width = -1;
   std::int32_t height = -1;

@@ -173,8 +173,8 @@ void TForm1::Button1Click() { captureHotKey_->Change(); }
 
 void TForm1::CaptureScreen() { capture_(*this); }
 
-void TForm1::ShowPicture(const Bitmap& picture) {
-  Image1->AssignPicture(shownImages_.Convert(picture));
+void TForm1::ShowPicture(std::shared_ptr<const Bitmap> picture) {
+  Image1->AssignPicture(shownImages_.Convert(*picture));
   // Painted now: the capture goes on to save the file before the loop
   // would get to it.
   Image1->repaint();

@@ -45,7 +45,7 @@ class TForm1 final : public QWidget, public CaptureView {
   // The hotkey callback; not an event handler, only the registry calls it.
   void CaptureScreen();
 
-  void ShowPicture(const Bitmap& picture) override;
+  void ShowPicture(std::shared_ptr<const Bitmap> picture) override;
 
   // Called once the form has closed (by the user, the window manager or the
   // program); the application ends its loop there.

@@ -32,9 +32,9 @@ void TForm1::Button1Click(TObject&) { hotKey_->Change(); }
 
 void TForm1::CaptureScreen() { capture_(*this); }
 
-void TForm1::ShowPicture(const Bitmap& picture) {
-  Image1->SetSize(picture.Width(), picture.Height());
-  Image1->AssignPicture(picture);
+void TForm1::ShowPicture(std::shared_ptr<const Bitmap> picture) {
+  Image1->SetSize(picture->Width(), picture->Height());
+  Image1->AssignPicture(std::move(picture));
 }
 
 }  // namespace vistrel::ui

@@ -33,7 +33,7 @@ class TForm1 final : public TForm, public CaptureView {
   // The hotkey callback; not an event handler, only the registry calls it.
   void CaptureScreen();
 
-  void ShowPicture(const Bitmap& picture) override;
+  void ShowPicture(std::shared_ptr<const Bitmap> picture) override;
 
  protected:
   TNotifyEvent MethodAddress(std::string_view name) override;

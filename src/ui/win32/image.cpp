@@ -14,27 +14,27 @@ TImage::TImage(const TObjectDescription& description, TControl* parent, std::int
   CreateChild(L"TImage", 0, WS_VISIBLE);
 }
 
-void TImage::AssignPicture(const Bitmap& source) {
-  if (!(picture_.Format() == source.Format())) picture_ = Bitmap(source.Format());
-  picture_.SetSize(source.Width(), source.Height());
-  if (picture_.HasPicture()) {
-    for (std::int32_t y = 0; y < source.Height(); ++y) {
-      std::memcpy(picture_.Row(y), source.Row(y), source.Stride());
-    }
-  }
+const Bitmap& TImage::Picture() const {
+  static const Bitmap kNone;
+  return picture_ ? *picture_ : kNone;
+}
+
+void TImage::AssignPicture(std::shared_ptr<const Bitmap> source) {
+  picture_ = std::move(source);
+  // Not painted here: a capture goes on to save its file first.
   ::InvalidateRect(Handle(), nullptr, FALSE);
-  ::UpdateWindow(Handle());
 }
 
 void TImage::Paint(HDC dc, const RECT& area) const {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  if (picture_.HasPicture()) {
-    width = picture_.Width();
-    height = picture_.Height();
-    const win32::DibHeader dib = win32::MakeDibHeader(picture_.Format(), width, height);
+  const Bitmap& picture = Picture();
+  if (picture.HasPicture()) {
+    width = picture.Width();
+    height = picture.Height();
+    const win32::DibHeader dib = win32::MakeDibHeader(picture.Format(), width, height);
     ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                        static_cast<UINT>(height), picture_.Row(0),
+                        static_cast<UINT>(height), picture.Row(0),
                         dib.Info(), DIB_RGB_COLORS);
   }
   // Around the picture the control shows the face colour of its scroll box.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "graphics/bitmap.h"
 #include "ui/win32/custom_control.h"
 
@@ -14,9 +16,10 @@ class TImage final : public TCustomControl {
   TImage(const TObjectDescription& description, TControl* parent, std::int32_t designDpi);
   ~TImage() override { DestroyHandle(); }
 
-  const Bitmap& Picture() const { return picture_; }
-  // A copy of source, at its size and in its format, then drawn again.
-  void AssignPicture(const Bitmap& source);
+  const Bitmap& Picture() const;
+  // Keeps source (nobody changes it while it is shown) and has the control
+  // painted again when the message loop next gets to it.
+  void AssignPicture(std::shared_ptr<const Bitmap> source);
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -24,7 +27,7 @@ class TImage final : public TCustomControl {
  private:
   void Paint(HDC dc, const RECT& area) const;
 
-  Bitmap picture_;
+  std::shared_ptr<const Bitmap> picture_;
 };
 
 }  // namespace vistrel::ui

@@ -34,7 +34,8 @@ struct Shown {
 
 class RecordingView final : public CaptureView {
  public:
-  void ShowPicture(const Bitmap& picture) override {
+  void ShowPicture(std::shared_ptr<const Bitmap> shared) override {
+    const Bitmap& picture = *shared;
     if (events) events->push_back("shown");
     Shown shown{picture.Width(), picture.Height(), {}};
     if (picture.HasPicture())

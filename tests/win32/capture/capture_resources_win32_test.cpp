@@ -41,9 +41,9 @@ SIZE_T PrivateBytes() {
 
 class CountingView final : public CaptureView {
  public:
-  void ShowPicture(const Bitmap& picture) override {
+  void ShowPicture(std::shared_ptr<const Bitmap> picture) override {
     ++shown;
-    lastWidth = picture.Width();
+    lastWidth = picture->Width();
   }
   int shown = 0;
   std::int32_t lastWidth = 0;

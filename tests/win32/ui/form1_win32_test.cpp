@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,9 +99,9 @@ TEST_F(Form1Test, PictureIsPaintedUnscaledAtEveryDepth) {
            Case{PixelFormat{4, palette}, 2, RGB(0, 255, 0)},
            Case{PixelFormat{1, {{0, 0, 0, 0}, {255, 255, 255, 0}}}, 0, RGB(0, 0, 0)},
        }) {
-    Bitmap picture(c.format);
-    picture.SetSize(40, 30);
-    picture.SetPixel(39, 29, c.value);  // the far corner, to catch a flipped or shifted copy
+    const auto picture = std::make_shared<Bitmap>(c.format);
+    picture->SetSize(40, 30);
+    picture->SetPixel(39, 29, c.value);  // the far corner, to catch a flipped or shifted copy
     form.ShowPicture(picture);
     EXPECT_EQ(form.Image1->Width(), 40) << c.format.bitsPerPixel;
     EXPECT_EQ(form.Image1->Height(), 30) << c.format.bitsPerPixel;
@@ -110,9 +111,9 @@ TEST_F(Form1Test, PictureIsPaintedUnscaledAtEveryDepth) {
 }
 
 TEST_F(Form1Test, ScrollBoxScrollsOverAPictureLargerThanItsView) {
-  Bitmap picture(PixelFormat{32, {}});
-  picture.SetSize(1000, 800);
-  picture.SetPixel(999, 799, 0x000000FF);  // blue, bottom right
+  const auto picture = std::make_shared<Bitmap>(PixelFormat{32, {}});
+  picture->SetSize(1000, 800);
+  picture->SetPixel(999, 799, 0x000000FF);  // blue, bottom right
   form.ShowPicture(picture);
 
   RECT view{};
@@ -136,8 +137,9 @@ TEST_F(Form1Test, ScrollBoxScrollsOverAPictureLargerThanItsView) {
 
   // A smaller picture afterwards fits: the bars go and the picture is back
   // at the top-left corner.
-  picture.SetSize(50, 50);
-  form.ShowPicture(picture);
+  const auto smaller = std::make_shared<Bitmap>(PixelFormat{32, {}});
+  smaller->SetSize(50, 50);
+  form.ShowPicture(smaller);
   EXPECT_FALSE(BarShown(WS_HSCROLL));
   EXPECT_FALSE(BarShown(WS_VSCROLL));
   EXPECT_EQ(ImageInScrollBox().x, 0);
@@ -145,11 +147,10 @@ TEST_F(Form1Test, ScrollBoxScrollsOverAPictureLargerThanItsView) {
 }
 
 TEST_F(Form1Test, AnEmptyPictureLeavesImage1EmptyAndTheAreaInTheFaceColour) {
-  Bitmap picture(PixelFormat{32, {}});
-  picture.SetSize(20, 20);
+  const auto picture = std::make_shared<Bitmap>(PixelFormat{32, {}});
+  picture->SetSize(20, 20);
   form.ShowPicture(picture);
-  picture.SetSize(0, 0);
-  form.ShowPicture(picture);
+  form.ShowPicture(std::make_shared<Bitmap>(PixelFormat{32, {}}));
   EXPECT_EQ(form.Image1->Width(), 0);
   EXPECT_EQ(form.Image1->Height(), 0);
   EXPECT_FALSE(form.Image1->Picture().HasPicture());

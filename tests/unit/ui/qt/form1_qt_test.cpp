@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ class Form1Test : public ::testing::Test {
 
   testing::FakeHotKeyPlatform hotKeys;
   TCoolKeys coolKeys{hotKeys};
-  Bitmap picture{PixelFormat{24, {}}};
+  std::shared_ptr<Bitmap> picture = std::make_shared<Bitmap>(PixelFormat{24, {}});
   int captures = 0;
   std::vector<std::string> errors;
 
@@ -118,8 +119,8 @@ TEST_F(Form1Test, CreationRegistersCtrlF1AndAPressShowsTheCaptureUnscaled) {
   EXPECT_TRUE(errors.empty());
   ASSERT_TRUE(hotKeys.Press(platform::kModControl, kF1));
   EXPECT_EQ(captures, 1);
-  picture.SetSize(700, 500);
-  picture.SetPixel(699, 499, 0x123456);
+  picture->SetSize(700, 500);
+  picture->SetPixel(699, 499, 0x123456);
   ASSERT_TRUE(hotKeys.Press(platform::kModControl, kF1));
   EXPECT_EQ(Form().Image1->size(), QSize(700, 500));
   EXPECT_EQ(Form().Image1->Picture().pixel(699, 499), 0xFF123456u);
