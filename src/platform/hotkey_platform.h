@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -33,6 +36,29 @@ class HotKeyPlatform {
   virtual bool RegisterHotKey(WindowHandle window, std::int32_t id, std::uint32_t modifiers,
                               std::uint32_t key) = 0;
   virtual void UnregisterHotKey(WindowHandle window, std::int32_t id) = 0;
+};
+
+// A combination the system granted and took back later: on X, the keyboard
+// mapping changed and the combination could not be grabbed again on its new
+// key (another client holds it there, or no key gives it any more).
+struct LostHotKey {
+  std::uint32_t modifiers = 0;
+  std::uint32_t key = 0;
+};
+
+// Raised from a platform's event dispatch, once the events before the change
+// have been handled, naming the combinations lost at that moment. Their
+// registrations stay: they work again when a later change lets them, and
+// unregistering them is still right.
+class HotKeysLost : public std::runtime_error {
+ public:
+  explicit HotKeysLost(std::vector<LostHotKey> keys)
+      : std::runtime_error("A hotkey could not be registered again after the keyboard changed"),
+        keys_(std::move(keys)) {}
+  const std::vector<LostHotKey>& Keys() const { return keys_; }
+
+ private:
+  std::vector<LostHotKey> keys_;
 };
 
 }  // namespace vistrel::platform

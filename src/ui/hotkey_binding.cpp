@@ -14,6 +14,15 @@ std::string RefusalText(TShortCut shortCut) {
   return FormatMessage(messages::kCannotRegisterHotKey, ShortCutText(shortCut));
 }
 
+// The combination as the field holds it, from what the registry gave the system.
+TShortCut ShortCutOf(const platform::LostHotKey& hotKey) {
+  TShortCut shortCut = static_cast<TShortCut>(hotKey.key & kShortCutKeyMask);
+  if (hotKey.modifiers & platform::kModShift) shortCut |= scShift;
+  if (hotKey.modifiers & platform::kModControl) shortCut |= scCtrl;
+  if (hotKey.modifiers & platform::kModAlt) shortCut |= scAlt;
+  return shortCut;
+}
+
 }  // namespace
 
 CaptureHotKey::CaptureHotKey(TCoolKeys& coolKeys, HotKeyField& field, THotKeyEvent capture)
@@ -57,6 +66,16 @@ void CaptureHotKey::Change() {
   }
   field_.SetHotKey(active_);
   throw Error(refusal);
+}
+
+std::string LostHotKeysText(const platform::HotKeysLost& lost) {
+  std::string text;
+  for (const platform::LostHotKey& hotKey : lost.Keys()) {
+    // Each line ends like a box of its own; the box adds the last ".".
+    if (!text.empty()) text += ".\n";
+    text += RefusalText(ShortCutOf(hotKey));
+  }
+  return text;
 }
 
 }  // namespace vistrel::ui

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "hotkeys/cool_keys.h"
+#include "platform/hotkey_platform.h"
 #include "ui/shortcut.h"
 
 namespace vistrel::ui {
@@ -43,5 +46,9 @@ class CaptureHotKey {
   THotKeyEvent capture_;
   TShortCut active_ = 0;
 };
+
+// The error box's text for hotkeys the system took back after granting them
+// (platform::HotKeysLost): worded as any refusal, one line per combination.
+std::string LostHotKeysText(const platform::HotKeysLost& lost);
 
 }  // namespace vistrel::ui

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -276,6 +277,152 @@ TEST_F(HotKeysOnX, AHandlersErrorReachesTheCallerAndTheNextPressStillArrives) {
   EXPECT_THROW(platform->DispatchPendingEvents(), Error);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(Settle(2), 2);
+}
+
+// Another client's passive grab of Ctrl on a keycode under each mask; true
+// when the server granted every one.
+bool GrabCtrlKeycode(const Display& client, KeyCode keycode, const std::vector<unsigned>& masks) {
+  ErrorTrap trap(client.Get());
+  for (const unsigned mask : masks)
+    XGrabKey(client.Get(), keycode, mask, client.Root(), False, GrabModeAsync, GrabModeAsync);
+  return trap.Sync();
+}
+
+// A keycode that gives no keysym on the server's keyboard.
+KeyCode UnusedKeycode() {
+  Display probe;
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(probe.Get(), &first, &last);
+  for (int keycode = first + 1; keycode <= last; ++keycode) {
+    KeySym* syms = XGetKeyboardMapping(probe.Get(), static_cast<KeyCode>(keycode), 1, &perKey);
+    bool empty = true;
+    for (int i = 0; i < perKey; ++i) empty = empty && syms[i] == NoSymbol;
+    XFree(syms);
+    if (empty) return static_cast<KeyCode>(keycode);
+  }
+  return 0;
+}
+
+void XModmap(const std::string& expressions) {
+  ASSERT_EQ(std::system(("xmodmap " + expressions).c_str()), 0) << expressions;
+}
+
+// The keyboard map as xmodmap gives it back for one keycode ("keycode 67 = F1 ...").
+std::string KeycodeLine(KeyCode keycode) {
+  std::string line = testing::RunAndRead("xmodmap -pke | grep -E '^keycode +" +
+                                         std::to_string(keycode) + " ='");
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return line;
+}
+
+// The hotkey's key moved to another keycode with xmodmap (F1 from its own key
+// to one that gave nothing, and F20, which the server's map lacks, onto F1's
+// old key so that xdotool can still press it); the map is put back after.
+class HotKeysAcrossAKeyboardMappingChange : public HotKeysOnX {
+ public:
+  void SetUp() override {
+    HotKeysOnX::SetUp();
+    Display probe;
+    oldKeycode = XKeysymToKeycode(probe.Get(), XK_F1);
+    newKeycode = UnusedKeycode();
+    ASSERT_NE(oldKeycode, 0);
+    ASSERT_NE(newKeycode, 0);
+    ASSERT_EQ(XKeysymToKeycode(probe.Get(), XK_F20), 0) << "F20 must be free to stand for the old key";
+    oldLine = KeycodeLine(oldKeycode);
+    ASSERT_FALSE(oldLine.empty());
+  }
+  void TearDown() override {
+    XModmap("-e 'keycode " + std::to_string(newKeycode) + " =' -e '" + oldLine + "'");
+    registry.reset();  // released while the platform still services its window
+  }
+
+  void MoveF1() {
+    XModmap("-e 'keycode " + std::to_string(oldKeycode) + " = F20' -e 'keycode " +
+            std::to_string(newKeycode) + " = F1'");
+  }
+
+  // Services the connection until the keyboard mapping change has been
+  // followed: our grab shows on the new keycode, or the change raised.
+  std::optional<platform::HotKeysLost> PumpUntilRegrabbed() {
+    const auto end = Clock::now() + 5s;
+    while (Clock::now() < end) {
+      try {
+        Pump(50ms);
+      } catch (const platform::HotKeysLost& lost) {
+        return lost;
+      }
+      Display other;
+      if (!GrabCtrlKeycode(other, newKeycode, {ControlMask})) break;
+    }
+    Pump(200ms);  // the rest of the change's notifications
+    return std::nullopt;
+  }
+
+  KeyCode oldKeycode = 0;
+  KeyCode newKeycode = 0;
+  std::string oldLine;
+};
+
+TEST_F(HotKeysAcrossAKeyboardMappingChange, TheHotkeyFollowsItsKeyAndTheOldKeycodeIsLetGo) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  MoveF1();
+  EXPECT_FALSE(PumpUntilRegrabbed().has_value());
+  Display other;
+  EXPECT_FALSE(GrabCtrlKeycode(other, newKeycode, {ControlMask, ControlMask | kNumLockMask}))
+      << "Ctrl+F1 is not held on its new keycode";
+  EXPECT_TRUE(GrabCtrlKeycode(other, oldKeycode, EveryLockMix())) << "the old keycode is still held";
+  XUngrabKey(other.Get(), AnyKey, AnyModifier, other.Root());
+  XSync(other.Get(), False);
+
+  Type("key ctrl+F20");  // the old keycode
+  EXPECT_EQ(Settle(0), 0);
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(1), 1);
+}
+
+TEST_F(HotKeysAcrossAKeyboardMappingChange, NumLockMovedToAnotherModifierStillFires) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  XModmap("-e 'clear mod2' -e 'add mod3 = Num_Lock'");
+  const auto end = Clock::now() + 5s;
+  bool heldUnderMod3 = false;
+  while (!heldUnderMod3 && Clock::now() < end) {
+    Pump(50ms);
+    Display other;
+    heldUnderMod3 = !GrabCtrlF1(other, {ControlMask | Mod3Mask});
+  }
+  EXPECT_TRUE(heldUnderMod3) << "Ctrl+F1 is not held under Num Lock's new modifier";
+  Type("key Num_Lock");
+  EXPECT_EQ(LockedModifiers(), unsigned{Mod3Mask});
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(1), 1);
+  Type("key Num_Lock");
+  XModmap("-e 'clear mod3' -e 'add mod2 = Num_Lock'");
+  Pump(300ms);
+}
+
+TEST_F(HotKeysAcrossAKeyboardMappingChange, ARefusalOnTheNewKeyIsRaisedAndTheHotkeyComesBackWhenFree) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  auto holder = std::make_unique<Display>();
+  ASSERT_TRUE(GrabCtrlKeycode(*holder, newKeycode, {ControlMask}));
+  MoveF1();
+  const std::optional<platform::HotKeysLost> lost = PumpUntilRegrabbed();
+  ASSERT_TRUE(lost.has_value()) << "the refusal was not raised";
+  ASSERT_EQ(lost->Keys().size(), 1u);
+  EXPECT_EQ(lost->Keys()[0].modifiers, platform::kModControl);
+  EXPECT_EQ(lost->Keys()[0].key, kVkF1);
+  Type("key ctrl+F1");  // goes to the holder; its raw event must not fire either
+  EXPECT_EQ(Settle(0), 0);
+  holder.reset();
+  {
+    Display other;
+    EXPECT_TRUE(GrabCtrlKeycode(other, oldKeycode, EveryLockMix())) << "the old keycode is still held";
+  }
+
+  // The next change finds the combination free: no new refusal, and it fires.
+  XModmap("-e 'keycode " + std::to_string(oldKeycode) + " = F20'");
+  EXPECT_FALSE(PumpUntilRegrabbed().has_value());
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(1), 1);
 }
 
 // A program with a menu, how to open it, and what the open menu holds.

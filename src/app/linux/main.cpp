@@ -12,6 +12,7 @@
 #include "app/linux/application.h"
 #include "app/linux/capture_folder.h"
 #include "app/linux/command_line.h"
+#include "app/linux/lost_server.h"
 #include "app/linux/pictures_folder.h"
 #include "app/linux/program.h"
 #include "app/linux/quit_signals.h"
@@ -74,6 +75,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   linux_app::CaptureFolderProcess captureProcess(process, folder);
 
   linux_app::TApplication Application(argv0, process.ExecutablePath());
+  linux_app::EndOnLostServer();
   QSocketNotifier quitNotifier(quitSignals.ReadFd(), QSocketNotifier::Read);
   QObject::connect(&quitNotifier, &QSocketNotifier::activated, &quitNotifier, [&] {
     if (quitSignals.Take()) Application.Terminate();

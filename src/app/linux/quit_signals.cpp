@@ -19,6 +19,14 @@ struct sigaction previousInt {};
 
 void OnSignal(int number) {
   const int savedErrno = errno;
+  // The first signal asks the loop to end the program; should the loop never
+  // get there (the X server hung, a call blocked), a second one of either
+  // kind must still end it: from now on they take their default action.
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  ::sigaction(SIGTERM, &defaultAction, nullptr);
+  ::sigaction(SIGINT, &defaultAction, nullptr);
   const unsigned char byte = static_cast<unsigned char>(number);
   // A full pipe already holds a wake-up; nothing is lost by dropping this one.
   [[maybe_unused]] const ssize_t written = ::write(signalPipe, &byte, 1);
@@ -36,7 +44,11 @@ QuitSignals::QuitSignals() {
   signalPipe = writeEnd_.Get();
   struct sigaction action {};
   action.sa_handler = OnSignal;
+  // Both blocked while the handler runs, so a second signal finds the default
+  // action in place and never a half-done first one.
   sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGINT);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, &previousTerm);
   ::sigaction(SIGINT, &action, &previousInt);

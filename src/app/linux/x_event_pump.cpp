@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QTimer>
 
+#include "support/errors.h"
+#include "ui/hotkey_binding.h"
 #include "ui/qt/guarded.h"
 
 namespace vistrel::linux_app {
@@ -20,7 +22,13 @@ XEventPump::~XEventPump() { QObject::disconnect(aboutToBlock_); }
 
 void XEventPump::Service() {
   scheduled_ = false;
-  ui::Guarded([this] { hotKeys_.DispatchPendingEvents(); });
+  ui::Guarded([this] {
+    try {
+      hotKeys_.DispatchPendingEvents();
+    } catch (const platform::HotKeysLost& lost) {
+      throw Error(ui::LostHotKeysText(lost));
+    }
+  });
   XFlush(display_.Get());
 }
 

@@ -16,7 +16,8 @@ namespace vistrel::linux_app {
 // serviced first, and requests still in Xlib's buffer are sent.
 class XEventPump {
  public:
-  // The hotkeys' errors (a capture's) go to the application's error box.
+  // The hotkeys' errors (a capture's) go to the application's error box; so
+  // does a hotkey lost to a keyboard mapping change, as a refusal of it.
   XEventPump(x11::Display& display, x11::X11HotKeyPlatform& hotKeys);
   ~XEventPump();
   XEventPump(const XEventPump&) = delete;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/x11/connection_loss.h"
 #include "platform/x11/error_trap.h"
 #include "support/errors.h"
 
@@ -9,6 +10,7 @@ namespace vistrel::x11 {
 
 Display::Display(const std::string& name) {
   InstallErrorHandler();
+  InstallConnectionLossHandler();
   display_.reset(XOpenDisplay(name.empty() ? nullptr : name.c_str()));
   if (!display_) {
     const char* fromEnvironment = std::getenv("DISPLAY");
@@ -16,6 +18,7 @@ Display::Display(const std::string& name) {
     throw Error(shown.empty() ? "No X display: DISPLAY is not set"
                               : "Cannot open the X display " + shown);
   }
+  RememberServerName(DisplayString(display_.get()));
 }
 
 }  // namespace vistrel::x11

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/x11/error_trap.h"
 #include "platform/x11/grab_modifiers.h"
@@ -39,17 +40,22 @@ class X11HotKeyPlatform::Window final : public platform::MessageWindow {
 
 X11HotKeyPlatform::X11HotKeyPlatform(Display& display)
     : display_(display), reader_(display.Get(), display.Root()) {
-  lockMasks_[0] = LockMask;
+  ReadLockMasks();
+}
+
+X11HotKeyPlatform::~X11HotKeyPlatform() {
+  for (const Registration& registration : registrations_)
+    if (registration.held) Ungrab(registration);
+}
+
+void X11HotKeyPlatform::ReadLockMasks() {
+  lockMasks_ = {LockMask, 0, 0};
   if (XModifierKeymap* map = XGetModifierMapping(display_.Get())) {
     lockMasks_[1] = ModifierOfKey(display_.Get(), *map, XK_Num_Lock);
     lockMasks_[2] = ModifierOfKey(display_.Get(), *map, XK_Scroll_Lock);
     XFreeModifiermap(map);
   }
   lockUnion_ = CombinedMask(lockMasks_);
-}
-
-X11HotKeyPlatform::~X11HotKeyPlatform() {
-  for (const Registration& registration : registrations_) Ungrab(registration);
 }
 
 std::unique_ptr<platform::MessageWindow> X11HotKeyPlatform::CreateMessageWindow(
@@ -73,7 +79,7 @@ bool X11HotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32
   if (keycode == 0) return false;
   const unsigned mask = ModifierMaskOf(modifiers);
   for (const Registration& r : registrations_)
-    if ((r.window == window && r.id == id) || (r.keycode == keycode && r.mask == mask))
+    if ((r.window == window && r.id == id) || (r.held && r.keycode == keycode && r.mask == mask))
       return false;
 
   Registration registration{window, id, modifiers, key, keycode, mask};
@@ -91,7 +97,7 @@ void X11HotKeyPlatform::UnregisterHotKey(platform::WindowHandle window, std::int
   const auto it = std::find_if(registrations_.begin(), registrations_.end(),
                                [&](const Registration& r) { return r.window == window && r.id == id; });
   if (it == registrations_.end()) return;
-  Ungrab(*it);
+  if (it->held) Ungrab(*it);
   registrations_.erase(it);
 }
 
@@ -101,6 +107,9 @@ void X11HotKeyPlatform::DispatchPendingEvents() {
     XEvent event;
     XNextEvent(display, &event);
     const std::optional<KeyEvent> key = reader_.Read(event);
+    // Followed at once: the presses queued behind the change were typed on
+    // the new map.
+    if (reader_.TakeMappingChange()) FollowKeyboardMapping();
     if (!key) continue;
     if (!key->press) {
       filter_.Release(key->source, key->keycode, key->time);
@@ -124,6 +133,31 @@ bool X11HotKeyPlatform::Grab(KeyCode keycode, const std::vector<unsigned>& masks
   return trap.Sync();
 }
 
+void X11HotKeyPlatform::FollowKeyboardMapping() {
+  for (Registration& registration : registrations_)
+    if (registration.held) Ungrab(registration);
+  ReadLockMasks();
+  std::vector<platform::LostHotKey> lost;
+  for (Registration& registration : registrations_) {
+    const bool wasHeld = std::exchange(registration.held, false);
+    registration.held = Regrab(registration);
+    // One already lost was reported then; it comes back silently, or not.
+    if (wasHeld && !registration.held) lost.push_back({registration.modifiers, registration.key});
+  }
+  if (!lost.empty()) throw platform::HotKeysLost(std::move(lost));
+}
+
+bool X11HotKeyPlatform::Regrab(Registration& registration) {
+  registration.keycode = XKeysymToKeycode(display_.Get(), KeySymForVirtualKey(registration.key));
+  if (registration.keycode == 0) return false;
+  for (const Registration& r : registrations_)
+    if (&r != &registration && r.held && r.keycode == registration.keycode && r.mask == registration.mask)
+      return false;
+  if (Grab(registration.keycode, GrabMasks(registration.mask))) return true;
+  Ungrab(registration);
+  return false;
+}
+
 void X11HotKeyPlatform::Ungrab(const Registration& registration) {
   // Ungrabbing a mix that another client holds leaves that client's grab alone.
   ErrorTrap trap(display_.Get());
@@ -142,7 +176,7 @@ const X11HotKeyPlatform::Registration* X11HotKeyPlatform::Find(unsigned keycode,
   // of a core event's state are no modifiers.
   const unsigned held = modifiers & ~lockUnion_ & 0xFF;
   for (const Registration& r : registrations_)
-    if (r.keycode == keycode && r.mask == held) return &r;
+    if (r.held && r.keycode == keycode && r.mask == held) return &r;
   return nullptr;
 }
 
@@ -165,7 +199,7 @@ void X11HotKeyPlatform::DestroyWindow(platform::WindowHandle window) {
       ++it;
       continue;
     }
-    Ungrab(*it);
+    if (it->held) Ungrab(*it);
     it = registrations_.erase(it);
   }
 }

@@ -28,6 +28,11 @@ namespace vistrel::x11 {
 // socket into Xlib's queue, where the socket no longer shows them; so the
 // loop also dispatches, before it sleeps, while HasQueuedEvents() (Qt:
 // QAbstractEventDispatcher::aboutToBlock).
+// When the keyboard mapping changes (a key moved to another keycode, a lock
+// key to another modifier, another layout loaded) every registration is
+// grabbed again on the key that now gives its keysym, under the lock masks
+// the new map has; one that cannot be is no longer matched and
+// DispatchPendingEvents raises platform::HotKeysLost for it.
 // The platform must outlive its message windows.
 class X11HotKeyPlatform final : public platform::HotKeyPlatform {
  public:
@@ -56,7 +61,8 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
   // hands each hotkey press to its window's handler, in order. Events that are
   // no key events (the screen code's, say) are dropped. A handler's error
   // leaves at once, with the press already counted; the events after it stay
-  // queued in Xlib for the next call.
+  // queued in Xlib for the next call. So does platform::HotKeysLost, raised
+  // once the hotkeys have followed a keyboard mapping change.
   void DispatchPendingEvents();
   // True when Xlib holds events already read from the socket.
   bool HasQueuedEvents() const;
@@ -74,12 +80,21 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
     std::uint32_t key = 0;
     KeyCode keycode = 0;
     unsigned mask = 0;  // the combination's X modifiers, without lock keys
+    bool held = true;   // grabbed under every lock mix; false once lost to a remapping
   };
 
   // True when the server granted the grab under every one of the masks.
   bool Grab(KeyCode keycode, const std::vector<unsigned>& masks);
   void Ungrab(const Registration& registration);
   std::vector<unsigned> GrabMasks(unsigned mask) const;
+  void ReadLockMasks();
+  // Ungrabs everything held under the old map, then grabs every
+  // registration again under the new one; throws HotKeysLost for those that
+  // were held and no longer are.
+  void FollowKeyboardMapping();
+  // True when the key is on the keyboard, no other registration holds the
+  // combination and the server granted it under every lock mix.
+  bool Regrab(Registration& registration);
   const Registration* Find(unsigned keycode, unsigned modifiers) const;
   void Deliver(const Registration& registration);
   void DestroyWindow(platform::WindowHandle window);

@@ -44,6 +44,7 @@ void SelectRawKeys(::Display* display, ::Window root, bool on) {
 
 KeyEventReader::KeyEventReader(::Display* display, ::Window root)
     : display_(display), root_(root) {
+  xkb_ = SelectXkbEvents();
   rawEvents_ = SelectRawEvents();
   if (!rawEvents_)
     std::fprintf(stderr,
@@ -51,7 +52,23 @@ KeyEventReader::KeyEventReader(::Display* display, ::Window root)
                  "while another program's menu holds the keyboard\n");
 }
 
+bool KeyEventReader::SelectXkbEvents() {
+  int xkbOpcode = 0;
+  int xkbError = 0;
+  int xkbMajor = XkbMajorVersion;
+  int xkbMinor = XkbMinorVersion;
+  if (!XkbQueryExtension(display_, &xkbOpcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor))
+    return false;
+  // A client that uses XKB (Xlib does, for its keysym look-ups) gets no core
+  // MappingNotify when a whole new keyboard is loaded (setxkbmap): only this.
+  ErrorTrap trap(display_);
+  XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbNewKeyboardNotify,
+                        XkbAllNewKeyboardEventsMask, XkbAllNewKeyboardEventsMask);
+  return trap.Sync();
+}
+
 bool KeyEventReader::SelectRawEvents() {
+  if (!xkb_) return false;
   int event = 0;
   int error = 0;
   if (!XQueryExtension(display_, "XInputExtension", &xinputOpcode_, &event, &error)) return false;
@@ -59,13 +76,6 @@ bool KeyEventReader::SelectRawEvents() {
   int minor = 2;
   if (XIQueryVersion(display_, &major, &minor) != Success || major < 2 ||
       (major == 2 && minor < 2))
-    return false;
-
-  int xkbOpcode = 0;
-  int xkbError = 0;
-  int xkbMajor = XkbMajorVersion;
-  int xkbMinor = XkbMinorVersion;
-  if (!XkbQueryExtension(display_, &xkbOpcode, &xkbEventBase_, &xkbError, &xkbMajor, &xkbMinor))
     return false;
 
   ErrorTrap trap(display_);
@@ -80,11 +90,20 @@ bool KeyEventReader::SelectRawEvents() {
 }
 
 KeyEventReader::~KeyEventReader() {
-  if (!rawEvents_) return;
+  if (!xkb_) return;
   // The connection may serve others after us: stop the flood of key events.
   ErrorTrap trap(display_);
+  XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbNewKeyboardNotify,
+                        XkbAllNewKeyboardEventsMask, 0);
+  if (!rawEvents_) return;
   SelectRawKeys(display_, root_, false);
   XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbModifierStateMask, 0);
+}
+
+bool KeyEventReader::TakeMappingChange() {
+  const bool changed = mappingChanged_;
+  mappingChanged_ = false;
+  return changed;
 }
 
 std::optional<KeyEvent> KeyEventReader::Read(XEvent& event) {
@@ -93,15 +112,19 @@ std::optional<KeyEvent> KeyEventReader::Read(XEvent& event) {
                     static_cast<std::uint32_t>(event.xkey.time), event.xkey.state};
   }
   if (event.type == MappingNotify) {
+    if (event.xmapping.request == MappingPointer) return std::nullopt;
     XRefreshKeyboardMapping(&event.xmapping);
+    mappingChanged_ = true;
+    return std::nullopt;
+  }
+  if (xkb_ && event.type == xkbEventBase_) {
+    const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
+    if (xkb.any.xkb_type == XkbStateNotify) modifiers_ = xkb.state.mods;
+    // Xlib reloads its own copy of the map when it next looks a key up.
+    if (xkb.any.xkb_type == XkbNewKeyboardNotify) mappingChanged_ = true;
     return std::nullopt;
   }
   if (!rawEvents_) return std::nullopt;
-  if (event.type == xkbEventBase_) {
-    const auto& xkb = reinterpret_cast<const XkbEvent&>(event);
-    if (xkb.any.xkb_type == XkbStateNotify) modifiers_ = xkb.state.mods;
-    return std::nullopt;
-  }
   if (event.type != GenericEvent || event.xcookie.extension != xinputOpcode_) return std::nullopt;
   const int evtype = event.xcookie.evtype;
   if (evtype != XI_RawKeyPress && evtype != XI_RawKeyRelease) return std::nullopt;

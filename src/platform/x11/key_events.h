@@ -27,6 +27,10 @@ struct KeyEvent {
 // twice through XTest), so the state is XKB's: read once at the start, then
 // followed through the XKB state events, which arrive in order with the key
 // events and during grabs too.
+//
+// It also notices the keyboard mapping changing under the program (xmodmap
+// moving a key or a lock key to another modifier, setxkbmap loading another
+// keyboard): the keycodes and lock masks of every grab are then stale.
 class KeyEventReader {
  public:
   // Selects the raw key and XKB state events on the root window; without
@@ -38,16 +42,22 @@ class KeyEventReader {
 
   bool ReadsRawEvents() const { return rawEvents_; }
 
-  // The key event that event is, if any. Keeps the modifier state current and
-  // answers keyboard mapping changes; every other event gives nothing.
+  // The key event that event is, if any. Keeps the modifier state and Xlib's
+  // copy of the keyboard map current; every other event gives nothing.
   std::optional<KeyEvent> Read(XEvent& event);
+  // True once after Read met a change of the keys' symbols or of the
+  // modifier map: keycodes looked up before it may name other keys now.
+  bool TakeMappingChange();
 
  private:
+  bool SelectXkbEvents();
   bool SelectRawEvents();
 
   ::Display* display_;
   ::Window root_;
+  bool xkb_ = false;
   bool rawEvents_ = false;
+  bool mappingChanged_ = false;
   int xinputOpcode_ = 0;
   int xkbEventBase_ = 0;
   unsigned modifiers_ = 0;

@@ -13,8 +13,12 @@ ShmSegment::ShmSegment(std::size_t size) {
   id_ = ::shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
   if (id_ < 0) return;
   void* address = ::shmat(id_, nullptr, 0);
+  // Marked for removal at once, before anything else can fail or the process
+  // be killed: the system then frees the segment when the last process
+  // detaches it, ours or the server's, however the program ends. Linux still
+  // lets the server attach a segment so marked.
+  ::shmctl(id_, IPC_RMID, nullptr);
   if (address == reinterpret_cast<void*>(-1)) {
-    ::shmctl(id_, IPC_RMID, nullptr);
     id_ = -1;
     return;
   }
@@ -22,30 +26,21 @@ ShmSegment::ShmSegment(std::size_t size) {
 }
 
 ShmSegment::ShmSegment(ShmSegment&& other) noexcept
-    : id_(std::exchange(other.id_, -1)),
-      address_(std::exchange(other.address_, nullptr)),
-      removalMarked_(std::exchange(other.removalMarked_, false)) {}
+    : id_(std::exchange(other.id_, -1)), address_(std::exchange(other.address_, nullptr)) {}
 
 ShmSegment& ShmSegment::operator=(ShmSegment&& other) noexcept {
   if (this != &other) {
     Release();
     id_ = std::exchange(other.id_, -1);
     address_ = std::exchange(other.address_, nullptr);
-    removalMarked_ = std::exchange(other.removalMarked_, false);
   }
   return *this;
 }
 
 ShmSegment::~ShmSegment() { Release(); }
 
-void ShmSegment::MarkForRemoval() {
-  if (id_ >= 0 && !removalMarked_) ::shmctl(id_, IPC_RMID, nullptr);
-  removalMarked_ = true;
-}
-
 void ShmSegment::Release() {
   if (address_) ::shmdt(address_);
-  MarkForRemoval();
   id_ = -1;
   address_ = nullptr;
 }
@@ -73,7 +68,6 @@ std::unique_ptr<ShmImage> ShmImage::Create(::Display* display, Visual* visual, i
   // A server on another machine (or one denied the segment) fails here.
   if (!trap.Sync()) return nullptr;
   result->attached_ = true;
-  result->segment_.MarkForRemoval();
   return result;
 }
 

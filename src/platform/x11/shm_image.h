@@ -9,8 +9,9 @@
 namespace vistrel::x11 {
 
 // A System V shared memory segment, attached to this process until the object
-// goes. Its owner marks it for removal as soon as the server has attached it
-// too, so the system frees it even when the program dies.
+// goes. It is marked for removal as soon as it is attached here, so the
+// system frees it once nobody has it attached, even when the program is
+// killed.
 class ShmSegment {
  public:
   ShmSegment() = default;
@@ -24,13 +25,11 @@ class ShmSegment {
   explicit operator bool() const { return address_ != nullptr; }
   int Id() const { return id_; }
   char* Address() const { return address_; }
-  void MarkForRemoval();
 
  private:
   void Release();
   int id_ = -1;
   char* address_ = nullptr;
-  bool removalMarked_ = false;
 };
 
 // An image of the screen's visual whose pixels live in a shared memory

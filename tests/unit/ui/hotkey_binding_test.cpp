@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fakes/fake_hotkey_platform.h"
 #include "support/errors.h"
@@ -10,6 +11,7 @@
 namespace vistrel::ui {
 namespace {
 
+using platform::kModAlt;
 using platform::kModControl;
 using platform::kModShift;
 
@@ -140,6 +142,21 @@ TEST_F(CaptureHotKeyTest, AnEmptyFieldTurnsTheHotKeyOffWithoutAnError) {
   EXPECT_EQ(coolKeys.Count(), 0);
   EXPECT_FALSE(Captures(kModControl, kF1));
   EXPECT_EQ(hotKey.Active(), 0);
+}
+
+TEST(LostHotKeysText, NamesEachCombinationAsTheFieldWritesItLikeARefusal) {
+  struct Case {
+    std::vector<platform::LostHotKey> lost;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{{kModControl, kF1}}, "ホットキー Ctrl + F1 を登録できません"},
+      {{{kModControl | kModShift | kModAlt, kF5}},
+       "ホットキー Ctrl + Shift + Alt + F5 を登録できません"},
+      {{{kModControl, kF1}, {kModAlt, 'A'}},
+       "ホットキー Ctrl + F1 を登録できません.\nホットキー Alt + A を登録できません"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LostHotKeysText(platform::HotKeysLost(c.lost)), c.text);
 }
 
 }  // namespace
