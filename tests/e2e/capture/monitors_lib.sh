@@ -1,0 +1,77 @@
+# shellcheck shell=bash
+# Two monitors for Wine on one wide Xvfb screen, in Wine's managed mode (no
+# virtual desktop, openbox managing the windows, as on a real X session).
+#
+# Wine 8 reads the monitors from RandR unless the prefix says UseXRandR=N;
+# then it asks Xinerama, and a stand-in libXinerama.so.1 (xinerama_heads.c)
+# on the Wine programs' library path reports the heads below. Wine makes the
+# first head the primary monitor at (0, 0), so Windows coordinates are X
+# coordinates less the primary head's X origin.
+source "$(dirname "${BASH_SOURCE[0]}")/capture_lib.sh"
+
+# The X screen and its heads as X sees them: a 1920x1080 primary on the
+# right and a 1280x1024 monitor on its left, 56 pixels lower. The strip
+# above the left monitor (X rows 0..55 of columns 0..1279) no monitor shows.
+MONITORS_SCREEN=3200x1080
+MONITORS_HEADS="1280,0,1920,1080 0,56,1280,1024"
+# Windows coordinates + this offset = X screen coordinates.
+MONITORS_OFFSET_X=1280
+MONITORS_OFFSET_Y=0
+MONITORS_OPENBOX_PID=
+
+# Every Wine program of the test (and the desktop process the first one
+# starts) sees the stand-in; the other tools (xdotool, import) keep the real
+# library.
+wine() {
+  LD_LIBRARY_PATH="$MONITORS_LIB${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    VISTREL_XINERAMA_HEADS="$MONITORS_HEADS" command wine "$@"
+}
+
+# monitors_setup DPI: the private wide Xvfb at 24 bits with openbox, the
+# stand-in library built, and a copy of the template prefix without a
+# virtual desktop, reading monitors from Xinerama, at DPI; Vistrel.exe and
+# the probe in the work folder (app).
+monitors_setup() {
+  local dpi=$1 reg
+  trap monitors_cleanup EXIT
+  vistrel_start_xvfb 24 "$MONITORS_SCREEN"
+  openbox >/dev/null 2>&1 &
+  MONITORS_OPENBOX_PID=$!
+  e2e_wait_for "openbox manages the screen" \
+    sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  vistrel_new_prefix "${VISTREL_TEMPLATE_PREFIX:-}"
+  MONITORS_LIB="$VISTREL_PREFIX_DIR/lib"
+  mkdir -p "$MONITORS_LIB"
+  gcc -shared -fPIC -o "$MONITORS_LIB/libXinerama.so.1" "$(dirname "${BASH_SOURCE[0]}")/xinerama_heads.c" \
+    || fail "the stand-in Xinerama library did not build"
+  # Read when the Wine session starts: the one regedit starts is ended first.
+  reg=$(mktemp --suffix=.reg)
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"=-\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"UseXRandR"="N"\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n' "$dpi" "$dpi" >"$reg"
+  wine regedit /S "$reg" >/dev/null 2>&1
+  rm -f "$reg"
+  wineserver -w
+  if [ -d /usr/share/wine/fonts ]; then
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
+  E2E_WORK="$VISTREL_PREFIX_DIR/work"
+  app=$E2E_WORK
+  mkdir -p "$E2E_WORK"
+  cp "$VISTREL_EXE" "$E2E_WORK/Vistrel.exe"
+  cp "$VISTREL_PROBE" "$E2E_WORK/probe.exe"
+  echo "-- display $DISPLAY, screen $MONITORS_SCREEN, heads $MONITORS_HEADS, managed mode, $dpi DPI"
+}
+
+monitors_cleanup() {
+  local status=$?
+  if [ -n "$VISTREL_PID" ] && kill -0 "$VISTREL_PID" 2>/dev/null; then
+    kill "$VISTREL_PID" 2>/dev/null || true
+    wait "$VISTREL_PID" 2>/dev/null || true
+  fi
+  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  if [ -n "$MONITORS_OPENBOX_PID" ]; then
+    kill "$MONITORS_OPENBOX_PID" 2>/dev/null || true
+    wait "$MONITORS_OPENBOX_PID" 2>/dev/null || true
+  fi
+  vistrel_env_stop
+  exit "$status"
+}
