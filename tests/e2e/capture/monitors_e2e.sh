@@ -9,23 +9,37 @@
 # matches an independent screenshot of the X screen (ImageMagick's import,
 # decoded by Pillow) inside the window and menu rectangles cut to the
 # monitors, and is white elsewhere in their bounding box (the corner too).
+# Then the left monitor is removed and plugged in again while Vistrel runs:
+# each next capture follows the new desktop.
 #
 # Wine keeps a menu inside one monitor's work area (the File menu opens at the
 # left monitor's top edge when the menu bar lies above it), so no menu itself
 # reaches into the corner; the window does.
 #
-# Usage: monitors_e2e.sh DPI
+# The Win32 test of the platform layer's grab (DesktopBounds, Monitors and
+# the copy at the virtual screen's origin) runs here too, across both
+# monitors.
 set -euo pipefail
-dpi=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/monitors_lib.sh"
 
-monitors_setup "$dpi"
+two_monitors="virtual=-1280,0,1920,1080 monitor=0,0,1920,1080 primary dpi=96 monitor=-1280,56,0,1080 dpi=96"
+primary_only="virtual=0,0,1920,1080 monitor=0,0,1920,1080 primary dpi=96"
 
-echo "-- Wine sees both monitors, each at the one DPI it has"
-e2e_check "virtual screen and monitors" \
-  "virtual=-1280,0,1920,1080 monitor=0,0,1920,1080 primary dpi=$dpi monitor=-1280,56,0,1080 dpi=$dpi" \
-  "$(e2e_probe monitors | tr '\n' ' ' | sed 's/ $//')"
+monitors_setup
+echo "-- Wine sees both monitors"
+e2e_check "virtual screen and monitors" "$two_monitors" "$(monitors_seen)"
+
+echo "-- the platform layer's grab puts each monitor at its place"
+cp "$VISTREL_WIN32_CAPTURE_TESTS" "$E2E_WORK/capture_tests.exe"
+if wine "$E2E_WORK/capture_tests.exe" --gtest_brief=1 \
+  --gtest_filter=Win32Screen.DesktopIsTheVirtualScreenAndEachMonitorIsGrabbedAtItsPlace \
+  >"$E2E_WORK/capture_tests.log" 2>&1; then
+  echo "ok: Win32 screen test across both monitors"
+else
+  cat "$E2E_WORK/capture_tests.log"
+  fail "the Win32 screen test failed across both monitors"
+fi
 
 e2e_start_vistrel
 wine notepad >/dev/null 2>&1 &
@@ -35,10 +49,14 @@ notepad=$(e2e_probe find-window Notepad)
 # window placed below.
 xdotool mousemove 3195 1075
 
-# capture_case NAME RECT: notepad moved to RECT (Windows coordinates), its
-# File menu opened, Ctrl+F1, and the capture compared with the screenshot.
+menu_closed() { [ "$(e2e_probe capture-rects | wc -l)" -eq 1 ]; }
+
+# capture_case NAME RECT WIDTHxHEIGHT: notepad moved to RECT (Windows
+# coordinates), its File menu opened, Ctrl+F1; the capture must match the
+# screenshot on the monitors there are now, and be WIDTHxHEIGHT (which says
+# which monitors' parts it spans).
 capture_case() {
-  local name=$1 rect=$2 file
+  local name=$1 rect=$2 size=$3 file
   echo "-- $name"
   e2e_probe place "$notepad" "$rect"
   e2e_await "notepad at $rect" "$rect" window_rect "$notepad"
@@ -49,18 +67,28 @@ capture_case() {
   /usr/bin/python3 "$here/compare_capture.py" "$file" "$E2E_WORK/$name.png" 24 "${rects[@]}" \
     --offset "$MONITORS_OFFSET_X,$MONITORS_OFFSET_Y" --heads "$MONITORS_HEADS" \
     || fail "$name: the capture differs"
-  captured=$file
+  e2e_check "$name: picture size" "$size" \
+    "$(/usr/bin/python3 -c "from PIL import Image; print('%dx%d' % Image.open('$file').size)")"
   xdotool key Escape Escape
   e2e_wait_for "the File menu has closed" menu_closed
 }
-menu_closed() { [ "$(e2e_probe capture-rects | wc -l)" -eq 1 ]; }
 
-capture_case left-monitor -1200,200,-500,700
-capture_case both-monitors -700,300,500,900
-capture_case into-the-corner -600,0,400,500
-# The corner's rows are in the picture and white there: the window reaches
-# above the left monitor on the primary one only.
-read -r w h < <(/usr/bin/python3 -c "from PIL import Image; print(*Image.open('$captured').size)")
-e2e_check "picture of the window reaching into the corner" "1000 500" "$w $h"
+capture_case left-monitor -1200,200,-500,700 700x500
+capture_case both-monitors -700,300,500,900 1200x600
+# On the primary monitor the window reaches the top; its rows above the left
+# monitor are in the picture, white.
+capture_case into-the-corner -600,0,400,500 1000x500
+
+# Removed, the left monitor leaves the primary alone at the X screen's left
+# edge, where X puts the monitor that remains.
+echo "-- the left monitor removed while Vistrel runs"
+monitors_plug "0,0,1920,1080"
+e2e_await "Wine sees the primary monitor alone" "$primary_only" monitors_seen
+capture_case left-monitor-removed -700,300,500,900 500x600
+
+echo "-- the left monitor plugged in again"
+monitors_plug "1280,0,1920,1080 0,56,1280,1024"
+e2e_await "Wine sees both monitors again" "$two_monitors" monitors_seen
+capture_case left-monitor-back -700,300,500,900 1200x600
 
 e2e_finish

@@ -5,8 +5,10 @@
 # Wine 8 reads the monitors from RandR unless the prefix says UseXRandR=N;
 # then it asks Xinerama, and a stand-in libXinerama.so.1 (xinerama_heads.c)
 # on the Wine programs' library path reports the heads below. Wine makes the
-# first head the primary monitor at (0, 0), so Windows coordinates are X
-# coordinates less the primary head's X origin.
+# first head the primary monitor at (0, 0) and puts the virtual screen's
+# top-left at the X screen's: with heads that reach the X screen's left and
+# top edges, Windows coordinates are X coordinates less the first head's
+# origin.
 source "$(dirname "${BASH_SOURCE[0]}")/capture_lib.sh"
 
 # The X screen and its heads as X sees them: a 1920x1080 primary on the
@@ -24,15 +26,29 @@ MONITORS_OPENBOX_PID=
 # library.
 wine() {
   LD_LIBRARY_PATH="$MONITORS_LIB${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
-    VISTREL_XINERAMA_HEADS="$MONITORS_HEADS" command wine "$@"
+    VISTREL_XINERAMA_HEADS_FILE="$MONITORS_LIB/heads" command wine "$@"
 }
 
-# monitors_setup DPI: the private wide Xvfb at 24 bits with openbox, the
-# stand-in library built, and a copy of the template prefix without a
-# virtual desktop, reading monitors from Xinerama, at DPI; Vistrel.exe and
-# the probe in the work folder (app).
+# monitors_plug HEADS: the heads the stand-in reports from now on (a monitor
+# plugged in or removed), read by Wine when the display settings are applied
+# again, as a display settings panel does. The first head becomes the
+# primary monitor, so the offset follows its origin.
+monitors_plug() {
+  MONITORS_HEADS=$1
+  IFS=, read -r MONITORS_OFFSET_X MONITORS_OFFSET_Y _ <<<"$MONITORS_HEADS"
+  echo "$MONITORS_HEADS" >"$MONITORS_LIB/heads"
+  e2e_probe display-reset || fail "the display settings were not applied again"
+}
+
+# What Wine reports: the virtual screen and the monitors, on one line.
+monitors_seen() { e2e_probe monitors | tr '\n' ' ' | sed 's/ $//'; }
+
+# monitors_setup: the private wide Xvfb at 24 bits with openbox, the stand-in
+# library built, and a copy of the template prefix without a virtual
+# desktop, reading monitors from Xinerama, at 96 DPI; Vistrel.exe and the
+# probe in the work folder (app).
 monitors_setup() {
-  local dpi=$1 reg
+  local reg
   trap monitors_cleanup EXIT
   vistrel_start_xvfb 24 "$MONITORS_SCREEN"
   openbox >/dev/null 2>&1 &
@@ -44,9 +60,10 @@ monitors_setup() {
   mkdir -p "$MONITORS_LIB"
   gcc -shared -fPIC -o "$MONITORS_LIB/libXinerama.so.1" "$(dirname "${BASH_SOURCE[0]}")/xinerama_heads.c" \
     || fail "the stand-in Xinerama library did not build"
+  echo "$MONITORS_HEADS" >"$MONITORS_LIB/heads"
   # Read when the Wine session starts: the one regedit starts is ended first.
   reg=$(mktemp --suffix=.reg)
-  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"=-\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"UseXRandR"="N"\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts]\r\n"LogPixels"=dword:%08x\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n' "$dpi" "$dpi" >"$reg"
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n"Desktop"=-\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"UseXRandR"="N"\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:00000060\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\r\n"ShowCrashDialog"=dword:00000000\r\n' >"$reg"
   wine regedit /S "$reg" >/dev/null 2>&1
   rm -f "$reg"
   wineserver -w
@@ -58,7 +75,7 @@ monitors_setup() {
   mkdir -p "$E2E_WORK"
   cp "$VISTREL_EXE" "$E2E_WORK/Vistrel.exe"
   cp "$VISTREL_PROBE" "$E2E_WORK/probe.exe"
-  echo "-- display $DISPLAY, screen $MONITORS_SCREEN, heads $MONITORS_HEADS, managed mode, $dpi DPI"
+  echo "-- display $DISPLAY, screen $MONITORS_SCREEN, heads $MONITORS_HEADS, managed mode"
 }
 
 monitors_cleanup() {

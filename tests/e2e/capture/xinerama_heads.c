@@ -1,9 +1,10 @@
-/* A stand-in for libXinerama.so.1 that reports the heads named in
- * VISTREL_XINERAMA_HEADS ("X,Y,WIDTH,HEIGHT X,Y,WIDTH,HEIGHT ..."), whatever
- * the X server has. Xvfb shows one screen only; put on LD_LIBRARY_PATH of
- * the Wine programs, this makes Wine see several monitors laid over that
- * one screen, so captures across monitors can be compared with a
- * screenshot of the whole X screen.
+/* A stand-in for libXinerama.so.1 that reports the heads written in the file
+ * VISTREL_XINERAMA_HEADS_FILE names ("X,Y,WIDTH,HEIGHT X,Y,WIDTH,HEIGHT ..."),
+ * whatever the X server has. Xvfb shows one screen only; put on
+ * LD_LIBRARY_PATH of the Wine programs, this makes Wine see several monitors
+ * laid over that one screen, so captures across monitors can be compared
+ * with a screenshot of the whole X screen. The file is read at every query:
+ * rewriting it plugs in or removes a monitor.
  *
  * Built by the end-to-end test with the system's gcc:
  *   gcc -shared -fPIC -o libXinerama.so.1 xinerama_heads.c
@@ -15,11 +16,18 @@
 
 enum { kMaxHeads = 16 };
 
-/* The heads from the environment; 0 when it names none or is malformed. */
+/* The heads from the file; 0 when it names none or is malformed. */
 static int ReadHeads(XineramaScreenInfo* heads) {
-  const char* text = getenv("VISTREL_XINERAMA_HEADS");
+  const char* path = getenv("VISTREL_XINERAMA_HEADS_FILE");
+  char buffer[1024];
+  const char* text = buffer;
   int count = 0, used = 0, x, y, width, height;
-  if (!text) return 0;
+  size_t length;
+  FILE* file = path ? fopen(path, "r") : NULL;
+  if (!file) return 0;
+  length = fread(buffer, 1, sizeof buffer - 1, file);
+  fclose(file);
+  buffer[length] = '\0';
   while (count < kMaxHeads && sscanf(text, " %d,%d,%d,%d%n", &x, &y, &width, &height, &used) == 4) {
     if (width <= 0 || height <= 0) return 0;
     heads[count].screen_number = count;

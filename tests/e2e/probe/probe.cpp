@@ -518,6 +518,13 @@ int MonitorsCommand(const Args&) {
   return 0;
 }
 
+// Applies the display settings kept in the registry again, as a display
+// settings panel does after a change: the system reads its monitors anew, so
+// a monitor plugged in or removed is seen.
+int DisplayResetCommand(const Args&) {
+  return ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
 // Moves and sizes a top-level window to the rectangle "l,t,r,b" on the screen.
 int PlaceCommand(const Args& a) {
   long left = 0, top = 0, right = 0, bottom = 0;
@@ -551,6 +558,7 @@ const std::vector<Command>& Commands() {
       {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
       {"foreground", "HWND", 1, ForegroundCommand},
       {"monitors", "", 0, MonitorsCommand},
+      {"display-reset", "", 0, DisplayResetCommand},
       {"place", "HWND L,T,R,B", 2, PlaceCommand},
       {"clipboard-dib", "OUT.bmp", 1, ClipboardDibCommand},
       {"hold-clipboard", "RELEASE_FILE", 1, HoldClipboardCommand},
