@@ -9,8 +9,8 @@
 # matches an independent screenshot of the X screen (ImageMagick's import,
 # decoded by Pillow) inside the window and menu rectangles cut to the
 # monitors, and is white elsewhere in their bounding box (the corner too).
-# Then the left monitor is removed and plugged in again while Vistrel runs:
-# each next capture follows the new desktop.
+# Then, while Vistrel runs, the left monitor is removed and another one is
+# plugged in right of the primary: each next capture follows the new desktop.
 #
 # Wine keeps a menu inside one monitor's work area (the File menu opens at the
 # left monitor's top edge when the menu bar lies above it), so no menu itself
@@ -86,9 +86,13 @@ monitors_plug "0,0,1920,1080"
 e2e_await "Wine sees the primary monitor alone" "$primary_only" monitors_seen
 capture_case left-monitor-removed -700,300,500,900 500x600
 
-echo "-- the left monitor plugged in again"
-monitors_plug "1280,0,1920,1080 0,56,1280,1024"
-e2e_await "Wine sees both monitors again" "$two_monitors" monitors_seen
-capture_case left-monitor-back -700,300,500,900 1200x600
+# Plugged in right of the primary and 100 pixels lower, a monitor makes the
+# desktop wider than it ever was; the strip above it shows nothing.
+echo "-- a monitor plugged in right of the primary"
+monitors_plug "0,0,1920,1080 1920,100,1280,980"
+e2e_await "Wine sees the new monitor" \
+  "virtual=0,0,3200,1080 monitor=0,0,1920,1080 primary dpi=96 monitor=1920,100,3200,1080 dpi=96" \
+  monitors_seen
+capture_case right-monitor-plugged-in 1500,50,2300,600 800x550
 
 e2e_finish
