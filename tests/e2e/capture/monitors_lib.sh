@@ -50,12 +50,17 @@ monitors_seen() { e2e_probe monitors | tr '\n' ' ' | sed 's/ $//'; }
 monitors_setup() {
   local reg
   trap monitors_cleanup EXIT
+  # Stopped from outside (a test runner's timeout): clean up all the same.
+  trap 'exit 143' TERM INT
+  vistrel_new_prefix "${VISTREL_TEMPLATE_PREFIX:-}"
   vistrel_start_xvfb 24 "$MONITORS_SCREEN"
-  openbox >/dev/null 2>&1 &
+  # openbox keeps its log and sessions in the test's folder, not the caller's.
+  mkdir -p "$VISTREL_PREFIX_DIR/home"
+  HOME="$VISTREL_PREFIX_DIR/home" XDG_CONFIG_HOME="$VISTREL_PREFIX_DIR/home/.config" \
+    XDG_CACHE_HOME="$VISTREL_PREFIX_DIR/home/.cache" openbox >/dev/null 2>&1 &
   MONITORS_OPENBOX_PID=$!
   e2e_wait_for "openbox manages the screen" \
     sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-  vistrel_new_prefix "${VISTREL_TEMPLATE_PREFIX:-}"
   MONITORS_LIB="$VISTREL_PREFIX_DIR/lib"
   mkdir -p "$MONITORS_LIB"
   gcc -shared -fPIC -o "$MONITORS_LIB/libXinerama.so.1" "$(dirname "${BASH_SOURCE[0]}")/xinerama_heads.c" \
