@@ -11,11 +11,12 @@ vistrel_free_display() {
   return 1
 }
 
-# vistrel_start_xvfb DEPTH -> exports DISPLAY, sets VISTREL_XVFB_PID
+# vistrel_start_xvfb DEPTH [WIDTHxHEIGHT] -> exports DISPLAY, sets
+# VISTREL_XVFB_PID; the screen is 1024x768 unless a size is given.
 vistrel_start_xvfb() {
-  local depth="${1:-24}" n
+  local depth="${1:-24}" size="${2:-1024x768}" n
   n=$(vistrel_free_display) || { echo "no free X display" >&2; return 1; }
-  Xvfb ":$n" -screen 0 "1024x768x${depth}" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 "${size}x${depth}" -nolisten tcp >/dev/null 2>&1 &
   VISTREL_XVFB_PID=$!
   export DISPLAY=":$n"
   local i

@@ -3,12 +3,16 @@
 
 Usage: compare_capture.py CAPTURE.bmp SCREENSHOT.png DEPTH RECT [RECT ...]
        [--cursor X,Y,SIZE | --cursor X,Y,WIDTH,HEIGHT]
+       [--offset DX,DY] [--heads "X,Y,WIDTH,HEIGHT ..."]
 
 RECT is left,top,right,bottom in screen pixels (the foreground window and the
 menu windows). Both pictures are decoded by Pillow. The capture must be the
 bounding box of the rectangles cut to the screen, at the screen's bits per
 pixel (32 at a 24-bit depth); inside a rectangle every pixel equals the
-screenshot's, outside them it is white. At 16 bits the
+screenshot's, outside them it is white. With several monitors, --offset is
+added to the rectangles (and the cursor) to give screenshot pixels, and
+--heads names the monitors in screenshot pixels: the rectangles are cut to
+them instead of the screen, so what no monitor shows must be white. At 16 bits the
 screen keeps 5 or 6 bits a channel and the file 5, so channels are compared
 on their top 5 bits. With --cursor, pixels in the SIZE x SIZE square (or
 WIDTH x HEIGHT box) at X,Y (where the cursor was drawn) may differ, some
@@ -31,12 +35,28 @@ def main(argv):
         cursor = tuple(int(v) for v in argv[at + 1].split(","))
         cursor = cursor if len(cursor) == 4 else cursor + cursor[2:]
         argv = argv[:at] + argv[at + 2:]
+    dx = dy = 0
+    if "--offset" in argv:
+        at = argv.index("--offset")
+        dx, dy = (int(v) for v in argv[at + 1].split(","))
+        argv = argv[:at] + argv[at + 2:]
+    heads = None
+    if "--heads" in argv:
+        at = argv.index("--heads")
+        heads = [tuple(int(v) for v in head.split(",")) for head in argv[at + 1].split()]
+        heads = [(x, y, x + w, y + h) for x, y, w, h in heads]
+        argv = argv[:at] + argv[at + 2:]
+    if cursor:
+        cursor = (cursor[0] + dx, cursor[1] + dy) + cursor[2:]
     capture_path, screenshot_path, depth = argv[1], argv[2], int(argv[3])
     rects = [parse_rect(r) for r in argv[4:]]
+    rects = [(l + dx, t + dy, r + dx, b + dy) for l, t, r, b in rects]
 
     screenshot = Image.open(screenshot_path).convert("RGB")
     width, height = screenshot.size
-    clipped = [(max(l, 0), max(t, 0), min(r, width), min(b, height)) for l, t, r, b in rects]
+    shown = heads or [(0, 0, width, height)]
+    clipped = [(max(l, sl), max(t, st), min(r, sr), min(b, sb))
+               for l, t, r, b in rects for sl, st, sr, sb in shown]
     clipped = [c for c in clipped if c[0] < c[2] and c[1] < c[3]]
     if not clipped:
         print("FAIL: no rectangle lies on the screen")

@@ -490,6 +490,51 @@ int HoldClipboardCommand(const Args& a) {
   return 0;
 }
 
+// The virtual screen from the system metrics, then one line per monitor as
+// EnumDisplayMonitors gives it: its rectangle, "primary" for the primary one,
+// and the DPI the system reports for it (GetDpiForMonitor, looked up at run
+// time; 0 when the system lacks it).
+int MonitorsCommand(const Args&) {
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  std::printf("virtual=%s\n", RectText(RECT{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                              top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)}).c_str());
+  using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static DpiForMonitor dpiForMonitor = nullptr;
+  if (const HMODULE shcore = ::LoadLibraryW(L"shcore.dll"))
+    dpiForMonitor = reinterpret_cast<DpiForMonitor>(::GetProcAddress(shcore, "GetDpiForMonitor"));
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        ::GetMonitorInfoW(monitor, &info);
+        UINT dpiX = 0, dpiY = 0;
+        if (dpiForMonitor) dpiForMonitor(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY);
+        std::printf("monitor=%s%s dpi=%u\n", RectText(info.rcMonitor).c_str(),
+                    (info.dwFlags & MONITORINFOF_PRIMARY) ? " primary" : "", dpiX);
+        return TRUE;
+      },
+      0);
+  return 0;
+}
+
+// Applies the display settings kept in the registry again, as a display
+// settings panel does after a change: the system reads its monitors anew, so
+// a monitor plugged in or removed is seen.
+int DisplayResetCommand(const Args&) {
+  return ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL ? 0 : 1;
+}
+
+// Moves and sizes a top-level window to the rectangle "l,t,r,b" on the screen.
+int PlaceCommand(const Args& a) {
+  long left = 0, top = 0, right = 0, bottom = 0;
+  if (std::sscanf(a[1].c_str(), "%ld,%ld,%ld,%ld", &left, &top, &right, &bottom) != 4) return 2;
+  return ::SetWindowPos(ParseWindow(a[0]), nullptr, left, top, right - left, bottom - top,
+                        SWP_NOZORDER | SWP_NOACTIVATE)
+             ? 0
+             : 1;
+}
+
 int ForegroundCommand(const Args& a) { return ::SetForegroundWindow(ParseWindow(a[0])) ? 0 : 1; }
 
 const std::vector<Command>& Commands() {
@@ -512,6 +557,9 @@ const std::vector<Command>& Commands() {
       {"dialog-text", "CAPTION", 1, DialogTextCommand},
       {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
       {"foreground", "HWND", 1, ForegroundCommand},
+      {"monitors", "", 0, MonitorsCommand},
+      {"display-reset", "", 0, DisplayResetCommand},
+      {"place", "HWND L,T,R,B", 2, PlaceCommand},
       {"clipboard-dib", "OUT.bmp", 1, ClipboardDibCommand},
       {"hold-clipboard", "RELEASE_FILE", 1, HoldClipboardCommand},
   };

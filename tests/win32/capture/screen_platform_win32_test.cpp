@@ -42,6 +42,56 @@ TEST(Win32Screen, GrabbedPictureIsTheDesktopSizeAndShowsWhatIsPainted) {
     EXPECT_FALSE(Near(ColourAt(picture, p.x, p.y), kPaint)) << p.x << "," << p.y;
 }
 
+std::vector<Rect> MonitorsOfTheSystem() {
+  std::vector<Rect> monitors;
+  ::EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        ::GetMonitorInfoW(monitor, &info);
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<Rect>*>(data)->push_back(Rect{r.left, r.top, r.right, r.bottom});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+// The desktop is the virtual screen and the grab puts every monitor's pixels
+// where its coordinates say, also for a monitor left of or above the primary
+// one (a negative origin). With one monitor that is the screen itself; the
+// two-monitor end-to-end test runs this with a monitor left of the primary.
+TEST(Win32Screen, DesktopIsTheVirtualScreenAndEachMonitorIsGrabbedAtItsPlace) {
+  win32::Win32ScreenPlatform screen;
+  const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const Rect virtualScreen{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  EXPECT_EQ(screen.DesktopBounds(), virtualScreen);
+  const std::vector<Rect> monitors = MonitorsOfTheSystem();
+  ASSERT_FALSE(monitors.empty());
+  EXPECT_EQ(screen.Monitors(), monitors);
+
+  std::vector<win32::UniqueWindow> windows;
+  for (const Rect& m : monitors)
+    windows.push_back(ShowSolidWindow({m.left + 20, m.top + 20, m.left + 120, m.top + 100}));
+  ::SetCursorPos(monitors[0].right - 5, monitors[0].bottom - 5);
+  Bitmap picture = screen.NewScreenBitmap();
+  const Rect desktop = GrabDesktop(screen, picture);
+  ASSERT_EQ(desktop, virtualScreen);
+  ASSERT_EQ(picture.Width(), virtualScreen.Width());
+  ASSERT_EQ(picture.Height(), virtualScreen.Height());
+  const auto colourAt = [&](int x, int y) { return ColourAt(picture, x - desktop.left, y - desktop.top); };
+  for (const Rect& m : monitors) {
+    SCOPED_TRACE(::testing::Message() << "monitor " << m.left << "," << m.top << "," << m.right << "," << m.bottom);
+    for (const POINT p : {POINT{20, 20}, POINT{119, 99}, POINT{70, 60}})
+      EXPECT_TRUE(Near(colourAt(m.left + p.x, m.top + p.y), kPaint)) << p.x << "," << p.y;
+    for (const POINT p : {POINT{19, 20}, POINT{120, 99}, POINT{70, 19}, POINT{70, 100}})
+      EXPECT_FALSE(Near(colourAt(m.left + p.x, m.top + p.y), kPaint)) << p.x << "," << p.y;
+  }
+}
+
 TEST(Win32Screen, OwnCursorIsDrawnAtItsPositionLessItsHotSpotAndNowhereElse) {
   win32::Win32ScreenPlatform screen;
   const auto window = ShowSolidWindow({100, 100, 400, 400});
