@@ -21,10 +21,13 @@ VISTREL_WINDOW=
 fail() { echo "FAIL: $*" >&2; exit 1; }
 not() { ! "$@"; }
 
-# x11_setup WIDTHxHEIGHTxDEPTH: a private Xvfb with openbox on it, DISPLAY
-# set to it, and an empty work folder in X11_WORK.
+# x11_setup WIDTHxHEIGHTxDEPTH [COMMAND...]: a private Xvfb with openbox on
+# it, DISPLAY set to it, and an empty work folder in X11_WORK. COMMAND runs
+# once the server is up and before openbox starts (to set the monitors the
+# window manager then finds).
 x11_setup() {
   local screen=$1 n= i
+  shift
   trap x11_cleanup EXIT
   # Stopped from outside (a test runner's timeout): clean up all the same.
   trap 'exit 143' TERM INT
@@ -47,6 +50,7 @@ x11_setup() {
   unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
   export XDG_RUNTIME_DIR="$X11_WORK/runtime" HOME="$X11_WORK/home"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+  if [ $# -gt 0 ]; then "$@"; fi
   openbox >"$X11_WORK/openbox.log" 2>&1 &
   X11_PIDS+=($!)
   x11_wait_for "openbox manages the screen" \

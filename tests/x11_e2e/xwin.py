@@ -14,6 +14,11 @@ Usage: xwin.py COMMAND [ARGS]
   keyboard-held       exit 0 when another client holds the keyboard (a grab
                       of ours is refused), 1 when it is free
   clear-primary       leaves the PRIMARY selection without an owner
+  monitors            the monitors' rectangles, one a line: RandR 1.5's
+                      monitors, else the root as one
+  shown RECT...       the parts of the rectangles ("l,t,r,b") that a monitor
+                      shows, one a line (a rectangle across two monitors
+                      gives two)
 """
 import sys
 
@@ -31,6 +36,23 @@ def outer_rect(window):
     g = window.get_geometry()
     b = 2 * g.border_width
     return rect_text(g.x, g.y, g.x + g.width + b, g.y + g.height + b)
+
+
+def monitors(d, root):
+    if d.has_extension("RANDR"):
+        version = d.xrandr_query_version()
+        if (version.major_version, version.minor_version) >= (1, 5):
+            found = [(m.x, m.y, m.x + m.width_in_pixels, m.y + m.height_in_pixels)
+                     for m in root.xrandr_get_monitors(True).monitors]
+            if found:
+                return found
+    g = root.get_geometry()
+    return [(0, 0, g.width, g.height)]
+
+
+def intersection(a, b):
+    left, top, right, bottom = max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3])
+    return (left, top, right, bottom) if left < right and top < bottom else None
 
 
 def root_child_of(d, root, window):
@@ -81,6 +103,17 @@ def main(argv):
         request.SetSelectionOwner(display=d.display, window=X.NONE, selection=Xatom.PRIMARY,
                                   time=X.CurrentTime)
         d.sync()
+    elif command == "monitors":
+        for m in monitors(d, root):
+            print(rect_text(*m))
+    elif command == "shown":
+        screens = monitors(d, root)
+        for text in args:
+            rect = tuple(int(v) for v in text.split(","))
+            for m in screens:
+                part = intersection(rect, m)
+                if part:
+                    print(rect_text(*part))
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Usage: run_under_xvfb.sh DEPTH PROGRAM [ARGS...]
-# Runs PROGRAM with DISPLAY set to a private 1024x768 Xvfb of that depth,
-# started here and stopped on every way out. VISTREL_XVFB_OPTIONS adds server
-# options (such as "-extension MIT-SHM" to leave an extension out).
+# Usage: run_under_xvfb.sh DEPTH|WIDTHxHEIGHTxDEPTH PROGRAM [ARGS...]
+# Runs PROGRAM with DISPLAY set to a private Xvfb of that depth (1024x768
+# unless the size is given), started here and stopped on every way out.
+# VISTREL_XVFB_OPTIONS adds server options (such as "-extension MIT-SHM" to
+# leave an extension out).
 set -euo pipefail
-depth=$1
+case $1 in
+  *x*) screen=$1 ;;
+  *) screen="1024x768x$1" ;;
+esac
 shift
 command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps.sh" >&2; exit 1; }
 
@@ -23,7 +27,7 @@ trap cleanup EXIT
 # decides, so parallel runs never collide) and writes it once it listens.
 # -noreset: the last client leaving must not reset the server between tests.
 read -r -a extra <<<"${VISTREL_XVFB_OPTIONS:-}"
-Xvfb -displayfd 3 -screen 0 "1024x768x${depth}" -nolisten tcp -noreset "${extra[@]}" \
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "${extra[@]}" \
   3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do

@@ -16,8 +16,12 @@ Rect MonitorRect(int x, int y, int width, int height) {
 }
 
 bool HasRandrMonitors(::Display* display) {
-  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-  return XRRQueryExtension(display, &eventBase, &errorBase) &&
+  // libXrandr's first call keeps a record for the display that it frees at
+  // XCloseDisplay only when the server has the extension: the core protocol
+  // is asked first, so a server without RandR costs no lost memory.
+  int opcode = 0, eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  return XQueryExtension(display, RANDR_NAME, &opcode, &eventBase, &errorBase) &&
+         XRRQueryExtension(display, &eventBase, &errorBase) &&
          XRRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5));
 }
 

@@ -20,12 +20,31 @@ must, and no others may.
 """
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageDraw
 
 
 def parse_rect(text):
     left, top, right, bottom = (int(v) for v in text.split(","))
     return min(left, right), min(top, bottom), max(left, right), max(top, bottom)
+
+
+def matches_at_once(capture, screenshot, box, rects, shift):
+    """The same check on whole pictures with Pillow's own operations, fast
+    enough for screens of several monitors. Only a match is taken from it: a
+    difference is then found and reported pixel by pixel."""
+    inside = Image.new("1", capture.size, 0)
+    draw = ImageDraw.Draw(inside)
+    for left, top, right, bottom in rects:
+        draw.rectangle((left - box[0], top - box[1], right - box[0] - 1, bottom - box[1] - 1), fill=1)
+    white = Image.new("RGB", capture.size, (255, 255, 255))
+    outside = capture.copy()
+    outside.paste(white, (0, 0), inside)
+    if ImageChops.difference(outside, white).getbbox() is not None:
+        return False
+    expected = white.copy()
+    expected.paste(screenshot.crop(box), (0, 0), inside)
+    keep = lambda v: v >> shift << shift
+    return ImageChops.difference(capture.point(keep), expected.point(keep)).getbbox() is None
 
 
 def main(argv):
@@ -80,6 +99,11 @@ def main(argv):
         return 1
 
     shift = 3 if depth == 16 else 0
+    if not cursor and matches_at_once(capture, screenshot, box, clipped, shift):
+        print(f"box {box}, {len(clipped)} rectangles, the same at once")
+        print("OK")
+        return 0
+
     def same(a, b):
         return all((x >> shift) == (y >> shift) for x, y in zip(a, b))
 
