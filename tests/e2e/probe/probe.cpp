@@ -501,7 +501,8 @@ int MonitorsCommand(const Args&) {
   using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   static DpiForMonitor dpiForMonitor = nullptr;
   if (const HMODULE shcore = ::LoadLibraryW(L"shcore.dll"))
-    dpiForMonitor = reinterpret_cast<DpiForMonitor>(::GetProcAddress(shcore, "GetDpiForMonitor"));
+    dpiForMonitor = reinterpret_cast<DpiForMonitor>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(shcore, "GetDpiForMonitor")));
   ::EnumDisplayMonitors(
       nullptr, nullptr,
       [](HMONITOR monitor, HDC, LPRECT, LPARAM) -> BOOL {
