@@ -47,9 +47,10 @@ std::optional<std::string> QuotedPath(std::string_view word, std::string_view ho
         ++i;
         continue;
       }
-    } else if (c == '\\' || c == '"' || c == '$' || c == '`') {
+    } else if (c == '\\' || c == '"' || c == '$' || c == '`' || c == '\0') {
       // A backslash escaping the closing quote, a quote that ends the word
-      // early, or an expansion: not a word this reading follows.
+      // early, an expansion, or a NUL byte (which would cut the path short
+      // at every system call): not a word this reading follows.
       return std::nullopt;
     }
     result += c;

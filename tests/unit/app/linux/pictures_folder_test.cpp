@@ -14,7 +14,7 @@ namespace {
 
 TEST(UserDirsValue, ReadsTheQuotedHomeOrAbsolutePathTheShellWould) {
   struct Case {
-    const char* text;
+    std::string text;
     std::optional<std::string> value;
   };
   for (const Case& c : std::vector<Case>{
@@ -45,6 +45,7 @@ TEST(UserDirsValue, ReadsTheQuotedHomeOrAbsolutePathTheShellWould) {
            {"XDG_PICTURES_DIR=\"\\$HOME/P\"\n", std::nullopt},  // a relative "$HOME/P"
            {"XDG_PICTURES_DIR=\"$HOME/A\" # old\n", std::nullopt},
            {"XDG_PICTURES_DIR=$HOME/A\n", std::nullopt},
+           {std::string("XDG_PICTURES_DIR=\"/srv/P\0/x\"\n", 29), std::nullopt},
            {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/a$b\"\n", "/home/u/A"},
        }) {
     EXPECT_EQ(UserDirsValue(c.text, "XDG_PICTURES_DIR", "/home/u"), c.value) << c.text;
