@@ -1,6 +1,9 @@
 #include "capture/save_capture.h"
 
+#include <string_view>
+
 #include "graphics/bmp_writer.h"
+#include "support/errors.h"
 
 namespace vistrel {
 
@@ -12,13 +15,25 @@ std::string CaptureFileName(const std::string& executablePath, std::uint32_t tic
   return executablePath + extension;
 }
 
+std::string NumberedCaptureName(const std::string& name, unsigned number) {
+  constexpr std::string_view kExtension = ".bmp";
+  const std::size_t stem = name.ends_with(kExtension) ? name.size() - kExtension.size() : name.size();
+  return name.substr(0, stem) + "-" + std::to_string(number) + name.substr(stem);
+}
+
 void SaveCapture(const Bitmap& bitmap, platform::ProcessInfo& process,
                  platform::FileSystem& files) {
   const std::uint32_t tick = process.TickCount();
   const std::string name = CaptureFileName(process.ExecutablePath(), tick);
-  auto file = files.CreateReplacing(name);
+  auto file = files.CreateBeside(name);
   WriteBmp(bitmap, *file);
-  file->Commit();
+  // The tick restarts with the system and wraps after 49.7 days, so its name
+  // can belong to an earlier picture: that one is kept, never replaced.
+  if (file->CommitAs(name)) return;
+  for (unsigned number = 2; number <= kLastCaptureNumber; ++number) {
+    if (file->CommitAs(NumberedCaptureName(name, number))) return;
+  }
+  throw FileCreateError(name);
 }
 
 }  // namespace vistrel

@@ -15,9 +15,16 @@ namespace vistrel {
 // byte of a multibyte character can equal ".", "\", "/" or ":".
 std::string CaptureFileName(const std::string& executablePath, std::uint32_t tickCount);
 
-// Writes bitmap as a BMP file named by CaptureFileName at this moment; an
-// existing file of that name is replaced. A failed save leaves no partial file
-// and an earlier file of that name as it was.
+// The name a capture takes when name is already taken: "-number" before its
+// ".bmp" (Cap123.bmp, 2 gives Cap123-2.bmp).
+std::string NumberedCaptureName(const std::string& name, unsigned number);
+inline constexpr unsigned kLastCaptureNumber = 100;
+
+// Writes bitmap as a BMP file named by CaptureFileName at this moment. An
+// existing file of that name is never replaced: the capture then takes the
+// first free NumberedCaptureName, 2 to kLastCaptureNumber, and when all of
+// them are taken FileCreateError names the usual name. A failed save leaves
+// no partial file and every earlier file as it was.
 void SaveCapture(const Bitmap& bitmap, platform::ProcessInfo& process,
                  platform::FileSystem& files);
 

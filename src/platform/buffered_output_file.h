@@ -25,7 +25,7 @@ class BufferedOutputFile : public OutputFile {
  protected:
   BufferedOutputFile() { buffer_.reserve(kBlockSize); }
 
-  // Hands what is gathered to the system; Commit calls it first.
+  // Hands what is gathered to the system; CommitAs calls it first.
   void Flush() {
     if (buffer_.empty()) return;
     WriteThrough(buffer_.data(), buffer_.size());

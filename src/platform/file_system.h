@@ -8,19 +8,26 @@
 
 namespace vistrel::platform {
 
-// A file being written. Its bytes first go to a temporary file in the same
-// folder; Commit moves it over the final name. Destroyed without Commit, the
-// temporary file is removed and an earlier file of the final name is untouched.
+// A file being written. Its bytes first go to a temporary file in the folder
+// it was created for; CommitAs moves it to its final name there. Destroyed
+// without a successful CommitAs, the temporary file is removed.
 class OutputFile : public ByteSink {
  public:
-  virtual void Commit() = 0;
+  // Completes the file and moves it to name, a name in the same folder
+  // (UTF-8), never replacing what stands there: false when a file, link or
+  // folder already holds name, and the file then waits for another name.
+  // Raises StreamWriteError when its last bytes cannot be stored and
+  // FileCreateError(name) when the move fails for any other reason.
+  virtual bool CommitAs(const std::string& name) = 0;
 };
 
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // name is UTF-8. Raises FileCreateError(name) when it cannot be created.
-  virtual std::unique_ptr<OutputFile> CreateReplacing(const std::string& name) = 0;
+  // A new file in the folder of name (UTF-8), to be committed under name or
+  // another name beside it. Raises FileCreateError(name) when it cannot be
+  // created.
+  virtual std::unique_ptr<OutputFile> CreateBeside(const std::string& name) = 0;
 };
 
 // What the program knows about itself and the system clock.

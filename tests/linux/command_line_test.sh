@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real vistrel's answers before it needs a display: --help, wrong command
-# lines (exit 2), no X display and Wayland without Xwayland (exit 1), each
-# with a message that says what to do.
+# lines (exit 2), no X display, Wayland without Xwayland and a capture folder
+# that another user owns (exit 1), each with a message that says what to do.
 # Usage: command_line_test.sh PATH/TO/vistrel
 set -uo pipefail
 vistrel=$1
 failures=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # check NAME EXPECTED_CODE EXPECTED_TEXT -- COMMAND...
 check() {
@@ -34,6 +36,23 @@ check "no display" 1 "No X display" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistr
 check "no display says what to do" 1 "Xvfb :1 & DISPLAY=:1 vistrel" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistrel"
 check "Wayland without Xwayland" 1 "Vistrel needs X11" -- env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$vistrel"
 # A display number no server answers (the socket folder has no such entry).
-check "a display that cannot be opened" 1 "Cannot open the X display :987." -- env DISPLAY=:987 "$vistrel"
+check "a display that cannot be opened" 1 "Cannot open the X display :987." -- \
+  env DISPLAY=:987 XDG_PICTURES_DIR="$work/pictures" "$vistrel"
+
+# The folder is checked before the display is opened, so no display is needed
+# here. Giving a folder away needs root, as the tests run.
+if [ "$(id -u)" -eq 0 ]; then
+  mkdir "$work/theirs" "$work/mine"
+  chown 65534:65534 "$work/theirs"
+  ln -s "$work/theirs" "$work/link-to-theirs"
+  refusal="the capture folder $work/theirs belongs to another user (uid 65534)"
+  check "another user's folder" 1 "vistrel: $refusal" -- env DISPLAY=:987 "$vistrel" --dir "$work/theirs"
+  check "another user's folder through a link" 1 "belongs to another user (uid 65534)" -- \
+    env DISPLAY=:987 "$vistrel" --dir "$work/link-to-theirs"
+  check "another user's pictures folder" 1 "$refusal" -- \
+    env DISPLAY=:987 XDG_PICTURES_DIR="$work/theirs" "$vistrel"
+  check "a folder of one's own goes on to the display" 1 "Cannot open the X display :987." -- \
+    env DISPLAY=:987 "$vistrel" --dir "$work/mine"
+fi
 
 [ "$failures" -eq 0 ]

@@ -11,11 +11,23 @@ CaptureFolderProcess::CaptureFolderProcess(platform::ProcessInfo& process, std::
 }
 
 std::string CaptureFolderProcess::ExecutablePath() {
-  MakeFolder(folder_);
   const std::string executable = process_.ExecutablePath();
   const auto slash = executable.find_last_of('/');
   const std::string name = slash == std::string::npos ? executable : executable.substr(slash + 1);
   return (folder_ == "/" ? "" : folder_) + "/" + name;
+}
+
+posix::OpenFolder OpenCaptureFolder(const std::string& path, uid_t user) {
+  MakeFolder(path);
+  posix::OpenFolder folder(path);
+  // Root owns the system's shared folders (/tmp itself) and can do anything
+  // anyway; anyone else who owns the folder can empty or fill it at will.
+  if (folder.IsOpen() && folder.Owner() != user && folder.Owner() != 0) {
+    throw UnsafeFolderError("the capture folder " + path + " belongs to another user (uid " +
+                            std::to_string(folder.Owner()) +
+                            "), who could read or replace the captures; choose a folder of your own with --dir");
+  }
+  return folder;
 }
 
 bool MakeFolder(const std::string& folder) {

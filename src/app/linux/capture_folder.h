@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <stdexcept>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/posix/file_system.h"
 
 namespace vistrel::linux_app {
 
@@ -15,9 +19,6 @@ class CaptureFolderProcess final : public platform::ProcessInfo {
  public:
   CaptureFolderProcess(platform::ProcessInfo& process, std::string folder);
 
-  // Also makes the folder (and its parents) when it is missing, so a folder
-  // removed while the program runs comes back with the next capture; when
-  // that fails, creating the file reports it.
   std::string ExecutablePath() override;
   std::uint32_t TickCount() override { return process_.TickCount(); }
 
@@ -27,6 +28,22 @@ class CaptureFolderProcess final : public platform::ProcessInfo {
   platform::ProcessInfo& process_;
   std::string folder_;
 };
+
+// A capture folder the program must not write into; what() says why.
+class UnsafeFolderError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The capture folder, made (with its parents) when missing and opened once,
+// for the program's whole run: the files go into the folder opened here even
+// when its path later leads elsewhere, and a folder removed while the program
+// runs is not made again (each capture then reports its file cannot be
+// created). A folder owned by another user than user or root is refused with
+// UnsafeFolderError, since its owner could read or replace every capture; a
+// folder that cannot be made or opened comes back not open, and each capture
+// reports it the same way.
+posix::OpenFolder OpenCaptureFolder(const std::string& path, uid_t user);
 
 // Makes folder and its parents; false when it is not there afterwards.
 bool MakeFolder(const std::string& folder);

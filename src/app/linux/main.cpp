@@ -1,6 +1,8 @@
 // Vistrel on Linux: a screenshot on a global hotkey, on X11 with a Qt window.
 
 #include <QSocketNotifier>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -51,6 +53,21 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
     return kCannotStart;
   }
 
+  // The folder before the display: a folder that must not be used ends the
+  // program whatever the display does.
+  const std::string folderPath = !options.captureFolder.empty()
+                                     ? options.captureFolder
+                                     : linux_app::PicturesFolder(linux_app::SystemEnvironment());
+  std::optional<posix::OpenFolder> folder;
+  try {
+    folder.emplace(linux_app::OpenCaptureFolder(folderPath, ::geteuid()));
+  } catch (const linux_app::UnsafeFolderError& e) {
+    std::cerr << name << ": " << e.what() << '\n';
+    return kCannotStart;
+  }
+  if (!folder->IsOpen())
+    std::cerr << name << ": warning: cannot create the capture folder " << folderPath << '\n';
+
   // The program's own connection: hotkeys and captures. Qt opens another for
   // the window.
   std::optional<x11::Display> display;
@@ -66,13 +83,8 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 
   posix::PosixProcessInfo process;
-  posix::PosixFileSystem files;
-  const std::string folder = !options.captureFolder.empty()
-                                 ? options.captureFolder
-                                 : linux_app::PicturesFolder(linux_app::SystemEnvironment());
-  if (!linux_app::MakeFolder(folder))
-    std::cerr << name << ": warning: cannot create the capture folder " << folder << '\n';
-  linux_app::CaptureFolderProcess captureProcess(process, folder);
+  posix::FolderFileSystem files(std::move(*folder));
+  linux_app::CaptureFolderProcess captureProcess(process, folderPath);
 
   linux_app::TApplication Application(argv0, process.ExecutablePath());
   linux_app::EndOnLostServer();

@@ -1,12 +1,16 @@
 #include "app/linux/pictures_folder.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "platform/posix/unique_fd.h"
 
 namespace vistrel::linux_app {
 namespace {
@@ -20,28 +24,39 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-// The text between double quotes with the shell's backslash escapes undone;
-// nullopt when the quotes are missing or unbalanced.
-std::optional<std::string> Unquote(std::string_view value) {
-  if (value.size() < 2 || value.front() != '"') return std::nullopt;
+// What the shell makes of one double-quoted word, with a leading "$HOME"
+// expanded; nullopt for a word it would expand otherwise or that is not one
+// quoted word, or that names no absolute path.
+std::optional<std::string> QuotedPath(std::string_view word, std::string_view home) {
+  if (word.size() < 2 || word.front() != '"' || word.back() != '"') return std::nullopt;
+  const std::string_view inside = word.substr(1, word.size() - 2);
   std::string result;
-  for (std::size_t i = 1; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c == '"') return i + 1 == value.size() ? std::optional(result) : std::nullopt;
-    if (c == '\\' && i + 1 < value.size()) {
-      result += value[++i];
-    } else {
-      result += c;
-    }
+  std::size_t i = 0;
+  if (inside.starts_with(kHomeVariable) &&
+      (inside.size() == kHomeVariable.size() || inside[kHomeVariable.size()] == '/')) {
+    if (home.empty()) return std::nullopt;
+    result = home;
+    i = kHomeVariable.size();
   }
-  return std::nullopt;
-}
-
-std::optional<std::string> ExpandPath(const std::string& value, std::string_view home) {
-  if (value == kHomeVariable) return std::string(home);
-  if (value.starts_with(std::string(kHomeVariable) + "/")) return std::string(home) + value.substr(kHomeVariable.size());
-  if (value.starts_with("/")) return value;
-  return std::nullopt;
+  for (; i < inside.size(); ++i) {
+    const char c = inside[i];
+    if (c == '\\' && i + 1 < inside.size()) {
+      const char next = inside[i + 1];
+      if (next == '"' || next == '\\' || next == '$' || next == '`') {
+        result += next;
+        ++i;
+        continue;
+      }
+    } else if (c == '\\' || c == '"' || c == '$' || c == '`' || c == '\0') {
+      // A backslash escaping the closing quote, a quote that ends the word
+      // early, an expansion, or a NUL byte (which would cut the path short
+      // at every system call): not a word this reading follows.
+      return std::nullopt;
+    }
+    result += c;
+  }
+  if (!result.starts_with('/')) return std::nullopt;
+  return result;
 }
 
 }  // namespace
@@ -49,29 +64,63 @@ std::optional<std::string> ExpandPath(const std::string& value, std::string_view
 std::optional<std::string> UserDirsValue(std::string_view fileText, std::string_view key,
                                          std::string_view home) {
   std::optional<std::string> found;
-  std::istringstream lines{std::string(fileText)};
-  for (std::string line; std::getline(lines, line);) {
-    const std::string_view text = Trim(line);
+  while (!fileText.empty()) {
+    const std::size_t end = fileText.find('\n');
+    const std::string_view text = Trim(fileText.substr(0, end));
+    fileText = end == std::string_view::npos ? std::string_view() : fileText.substr(end + 1);
     if (text.empty() || text.front() == '#') continue;
     const auto equals = text.find('=');
     if (equals == std::string_view::npos || Trim(text.substr(0, equals)) != key) continue;
-    const std::optional<std::string> value = Unquote(Trim(text.substr(equals + 1)));
-    if (!value) continue;
-    if (std::optional<std::string> path = ExpandPath(*value, home)) found = std::move(path);
+    if (std::optional<std::string> path = QuotedPath(Trim(text.substr(equals + 1)), home))
+      found = std::move(path);
   }
   return found;
 }
 
+NoHomeError::NoHomeError()
+    : std::runtime_error(
+          "cannot tell where the pictures folder is: the home folder is unknown ($HOME is empty "
+          "and the password database gives none); set XDG_PICTURES_DIR or use --dir") {}
+
 std::string PicturesFolder(const UserEnvironment& environment) {
   if (const auto variable = environment.variable("XDG_PICTURES_DIR"); variable && !variable->empty())
     return *variable;
-  std::string configHome = environment.home + "/.config";
-  if (const auto variable = environment.variable("XDG_CONFIG_HOME"); variable && variable->starts_with("/"))
+  const std::string& home = environment.home;
+  std::optional<std::string> configHome;
+  if (const auto variable = environment.variable("XDG_CONFIG_HOME"); variable && variable->starts_with("/")) {
     configHome = *variable;
-  if (const auto text = environment.file(configHome + "/user-dirs.dirs")) {
-    if (auto value = UserDirsValue(*text, "XDG_PICTURES_DIR", environment.home)) return *value;
+  } else if (!home.empty()) {
+    configHome = home + "/.config";
   }
-  return environment.home + "/Pictures";
+  if (configHome) {
+    if (const auto text = environment.file(*configHome + "/user-dirs.dirs")) {
+      if (auto value = UserDirsValue(*text, "XDG_PICTURES_DIR", home)) return *value;
+    }
+  }
+  if (home.empty()) throw NoHomeError();
+  return home + "/Pictures";
+}
+
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit) {
+  // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
+  const posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  struct stat info {};
+  if (!file || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uintmax_t>(info.st_size) > limit)
+    return std::nullopt;
+  // Read one byte past the limit: the file may have grown since fstat.
+  std::string text(limit + 1, '\0');
+  std::size_t size = 0;
+  while (size < text.size()) {
+    const ssize_t got = ::read(file.Get(), text.data() + size, text.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    size += static_cast<std::size_t>(got);
+  }
+  if (size > limit) return std::nullopt;
+  text.resize(size);
+  return text;
 }
 
 UserEnvironment SystemEnvironment() {
@@ -80,13 +129,7 @@ UserEnvironment SystemEnvironment() {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
   };
-  environment.file = [](const std::string& path) -> std::optional<std::string> {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-  };
+  environment.file = [](const std::string& path) { return ReadSmallRegularFile(path, kLongestSettingsFile); };
   if (const char* home = std::getenv("HOME"); home && *home) {
     environment.home = home;
   } else {

@@ -1,18 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace vistrel::linux_app {
 
-// The value a user-dirs.dirs text gives for key ("XDG_PICTURES_DIR"), with a
-// leading "$HOME" replaced by home; nullopt when the text does not set it.
-// The file is written by xdg-user-dirs as shell assignments of a quoted
-// "$HOME/..." or absolute path; other forms (relative paths, other
-// variables) are not valid there and are passed over, as the file's own
-// readers do. The last valid assignment wins, as in the shell.
+// The value a user-dirs.dirs text gives for key ("XDG_PICTURES_DIR"), read as
+// the shell that the file is written for would read it; nullopt when the
+// text does not set it. xdg-user-dirs writes each setting as a double-quoted
+// "$HOME/..." or absolute path. Within the quotes a backslash drops only
+// before '"', '\', '$' and '`'; "$HOME" expands only at the start, and only
+// when home is known (not empty). A line the reading cannot follow (no
+// quotes, anything after them, another '$' or a '`' that the shell would
+// expand, a relative path) is passed over, so the last line that does set
+// the key wins, as in the shell.
 std::optional<std::string> UserDirsValue(std::string_view fileText, std::string_view key,
                                          std::string_view home);
 
@@ -20,16 +25,31 @@ std::optional<std::string> UserDirsValue(std::string_view fileText, std::string_
 struct UserEnvironment {
   std::function<std::optional<std::string>(const char* name)> variable;     // unset: nullopt
   std::function<std::optional<std::string>(const std::string& path)> file;  // unreadable: nullopt
-  std::string home;
+  std::string home;  // empty when unknown
+};
+
+// Where the pictures folder would be, were it not for an unknown home.
+class NoHomeError : public std::runtime_error {
+ public:
+  NoHomeError();
 };
 
 // The user's pictures folder: $XDG_PICTURES_DIR when set and not empty, else
 // the value in ${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs, else
-// $HOME/Pictures.
+// $HOME/Pictures. Raises NoHomeError when it comes to the home folder and
+// that is unknown, rather than making a folder at the file system's root.
 std::string PicturesFolder(const UserEnvironment& environment);
 
-// The running process's environment, files and home folder ($HOME, else the
-// password database).
+// The longest user-dirs.dirs read; a longer file is no such file.
+inline constexpr std::size_t kLongestSettingsFile = 64 * 1024;
+
+// The text of path when it is a regular file (a link to one included) of at
+// most limit bytes; nullopt for anything else, a named pipe or a device
+// included, which are never waited on.
+std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit);
+
+// The running process's environment, files (through ReadSmallRegularFile)
+// and home folder ($HOME, else the password database).
 UserEnvironment SystemEnvironment();
 
 }  // namespace vistrel::linux_app

@@ -2,18 +2,17 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "platform/buffered_output_file.h"
-#include "platform/posix/unique_fd.h"
 #include "support/errors.h"
 
 namespace vistrel::posix {
@@ -22,58 +21,80 @@ namespace {
 
 // The file-creation mask, read without changing it: umask() can only be read
 // by setting it, which would briefly affect files other threads create.
-mode_t CurrentUmask() {
+std::optional<mode_t> CurrentUmask() {
   std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) != 0) continue;
-    char* end = nullptr;
-    const unsigned long mask = std::strtoul(line.c_str() + 6, &end, 8);
-    if (end != line.c_str() + 6) return static_cast<mode_t>(mask & 0777);
-  }
-  return 022;  // the usual default, should /proc not say
+  std::ostringstream text;
+  text << status.rdbuf();
+  return UmaskInStatus(text.str());
 }
 
-struct TemporaryName {
-  std::string folder;  // "." for a bare file name
-  std::string pattern;  // ends in XXXXXX, for mkostemp
-};
-
-// A hidden name beside the final one, so a crash leaves a file the user can
-// tell belongs to that picture, in the same file system for the rename.
-TemporaryName TemporaryNameFor(const std::string& name) {
+std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
-  if (base.size() > kLongestBase) base.resize(kLongestBase);
-  return {folder.empty() ? std::string(".") : folder, folder + "." + base + ".XXXXXX"};
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+std::string LeafOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Six characters no one can guess, as mkstemp uses, so that a name planted in
+// advance is unlikely to be met at all; one that is met is passed over.
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6] = {};
+  if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+    // No entropy yet at early boot: the clock still varies between tries.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      bytes[i] = static_cast<unsigned char>((now.tv_nsec >> (i * 5)) ^ ::getpid() >> i);
+  }
+  std::string suffix;
+  for (const unsigned char byte : bytes) suffix += kLetters[byte % (sizeof kLetters - 1)];
+  return suffix;
 }
 
 class PosixOutputFile final : public platform::BufferedOutputFile {
  public:
-  PosixOutputFile(std::string name, std::string temporaryPath, std::string folder, UniqueFd file)
-      : name_(std::move(name)),
-        temporaryPath_(std::move(temporaryPath)),
-        folder_(std::move(folder)),
-        file_(std::move(file)) {}
+  PosixOutputFile(UniqueFd folder, std::string temporaryName, UniqueFd file)
+      : folder_(std::move(folder)), temporaryName_(std::move(temporaryName)), file_(std::move(file)) {}
 
   ~PosixOutputFile() override {
     if (!committed_) {
       file_.Reset();
-      ::unlink(temporaryPath_.c_str());
+      ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
     }
   }
 
-  void Commit() override {
-    Flush();
-    // The bytes must be on the disk before the name points at them, or a
-    // crash just after the rename can leave an empty picture under the name.
-    if (::fsync(file_.Get()) != 0) throw StreamWriteError();
-    if (!file_.Close()) throw StreamWriteError();
-    if (::rename(temporaryPath_.c_str(), name_.c_str()) != 0) throw FileCreateError(name_);
+  bool CommitAs(const std::string& name) override {
+    if (!complete_) {
+      Flush();
+      // The bytes must be on the disk before the name points at them, or a
+      // crash just after the move can leave an empty picture under the name.
+      if (::fsync(file_.Get()) != 0) throw StreamWriteError();
+      if (!file_.Close()) throw StreamWriteError();
+      complete_ = true;
+    }
+    const std::string leaf = LeafOf(name);
+    if (::renameat2(folder_.Get(), temporaryName_.c_str(), folder_.Get(), leaf.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) return false;
+      // File systems without the flag: a new link fails as well on a name
+      // that is taken, and the temporary name then goes.
+      if (errno != EINVAL && errno != ENOSYS) throw FileCreateError(name);
+      if (::linkat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), leaf.c_str(), 0) != 0) {
+        if (errno == EEXIST) return false;
+        throw FileCreateError(name);
+      }
+      ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+    }
     committed_ = true;
-    SyncFolder();
+    // Makes the move itself durable; the picture is complete either way, so
+    // a failure here is not the user's concern.
+    ::fsync(folder_.Get());
+    return true;
   }
 
  private:
@@ -88,37 +109,84 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
     }
   }
 
-  // Makes the rename itself durable; the picture is complete either way, so
-  // a failure here is not the user's concern.
-  void SyncFolder() {
-    const UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder) ::fsync(folder.Get());
-  }
-
-  std::string name_;
-  std::string temporaryPath_;
-  std::string folder_;
+  UniqueFd folder_;
+  std::string temporaryName_;
   UniqueFd file_;
+  bool complete_ = false;
   bool committed_ = false;
 };
 
+// The new file in folder, under a hidden name beginning with the final one,
+// so a crash leaves a file the user can tell belongs to that picture.
+std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::string& name) {
+  if (!folder) throw FileCreateError(name);
+  std::string base = LeafOf(name);
+  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
+  if (base.size() > kLongestBase) base.resize(kLongestBase);
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::string temporaryName = "." + base + "." + RandomSuffix();
+    // O_EXCL: a name already taken, a symbolic link planted there included,
+    // is never opened. Private until complete.
+    UniqueFd file(::openat(folder.Get(), temporaryName.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) {
+      if (errno == EEXIST) continue;
+      throw FileCreateError(name);
+    }
+    // The picture gets the mode any new file of the user gets; should the
+    // mask be unknown, it stays private.
+    if (const std::optional<mode_t> mask = CurrentUmask();
+        mask && ::fchmod(file.Get(), 0666 & ~*mask) != 0) {
+      file.Reset();
+      ::unlinkat(folder.Get(), temporaryName.c_str(), 0);
+      throw FileCreateError(name);
+    }
+    return std::make_unique<PosixOutputFile>(std::move(folder), temporaryName, std::move(file));
+  }
+  throw FileCreateError(name);
+}
+
+UniqueFd OpenFolderFd(const std::string& path) {
+  return UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 }  // namespace
 
-std::unique_ptr<platform::OutputFile> PosixFileSystem::CreateReplacing(const std::string& name) {
-  TemporaryName temporary = TemporaryNameFor(name);
-  // mkostemp opens with O_CREAT | O_EXCL: a name already taken, a symbolic
-  // link planted there included, is never opened.
-  UniqueFd file(::mkostemp(temporary.pattern.data(), O_CLOEXEC));
-  if (!file) throw FileCreateError(name);
-  // mkostemp makes the file private (0600); the picture gets the mode any new
-  // file of the user gets.
-  if (::fchmod(file.Get(), 0666 & ~CurrentUmask()) != 0) {
-    file.Reset();
-    ::unlink(temporary.pattern.c_str());
-    throw FileCreateError(name);
+std::optional<mode_t> UmaskInStatus(std::string_view status) {
+  constexpr std::string_view kKey = "Umask:";
+  std::size_t at = 0;
+  while (at < status.size()) {
+    std::size_t end = status.find('\n', at);
+    if (end == std::string_view::npos) end = status.size();
+    const std::string_view line = status.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with(kKey)) continue;
+    const std::string value(line.substr(kKey.size()));
+    char* stop = nullptr;
+    const unsigned long mask = std::strtoul(value.c_str(), &stop, 8);
+    if (stop == value.c_str() || mask > 0777) return std::nullopt;
+    return static_cast<mode_t>(mask);
   }
-  return std::make_unique<PosixOutputFile>(name, temporary.pattern, temporary.folder,
-                                           std::move(file));
+  return std::nullopt;
+}
+
+OpenFolder::OpenFolder(std::string path) : path_(std::move(path)), fd_(OpenFolderFd(path_)) {
+  struct stat info {};
+  if (fd_ && ::fstat(fd_.Get(), &info) == 0) {
+    owner_ = info.st_uid;
+  } else {
+    fd_.Reset();
+  }
+}
+
+std::unique_ptr<platform::OutputFile> PosixFileSystem::CreateBeside(const std::string& name) {
+  return CreateIn(OpenFolderFd(FolderOf(name)), name);
+}
+
+std::unique_ptr<platform::OutputFile> FolderFileSystem::CreateBeside(const std::string& name) {
+  // Each file holds its own descriptor of the folder, so it outlives nothing.
+  return CreateIn(UniqueFd(folder_.IsOpen() ? ::fcntl(folder_.Fd(), F_DUPFD_CLOEXEC, 0) : -1), name);
 }
 
 }  // namespace vistrel::posix

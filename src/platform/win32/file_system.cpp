@@ -17,16 +17,12 @@ namespace vistrel::win32 {
 namespace {
 
 // Bytes go to a temporary file beside the final one; only a complete
-// file is moved over the final name, so a failed save neither leaves a
-// truncated picture nor destroys an earlier file of that name.
+// file is moved to the final name, so a failed save neither leaves a
+// truncated picture nor touches an earlier file.
 class Win32OutputFile final : public platform::BufferedOutputFile {
  public:
-  Win32OutputFile(std::string name, std::wstring finalPath, std::wstring temporaryPath,
-                  UniqueFile file)
-      : name_(std::move(name)),
-        finalPath_(std::move(finalPath)),
-        temporaryPath_(std::move(temporaryPath)),
-        file_(std::move(file)) {}
+  Win32OutputFile(std::wstring temporaryPath, UniqueFile file)
+      : temporaryPath_(std::move(temporaryPath)), file_(std::move(file)) {}
 
   ~Win32OutputFile() override {
     if (!committed_) {
@@ -35,14 +31,25 @@ class Win32OutputFile final : public platform::BufferedOutputFile {
     }
   }
 
-  void Commit() override {
-    Flush();
-    file_.Reset();
-    // Within one folder, so a rename that replaces the final name at once;
-    // a copy (MOVEFILE_COPY_ALLOWED) could leave it half written.
-    if (!::MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(), MOVEFILE_REPLACE_EXISTING))
-      throw FileCreateError(name_);  // e.g. another program holds the final name open
-    committed_ = true;
+  bool CommitAs(const std::string& name) override {
+    if (file_) {
+      Flush();
+      file_.Reset();
+    }
+    const std::wstring finalPath = ExtendedLengthPath(Widen(name));
+    // Within one folder, so a rename that puts the whole file there at once;
+    // a copy (MOVEFILE_COPY_ALLOWED) could leave it half written. Without
+    // MOVEFILE_REPLACE_EXISTING it refuses a name that is taken.
+    if (::MoveFileExW(temporaryPath_.c_str(), finalPath.c_str(), 0)) {
+      committed_ = true;
+      return true;
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    // A folder, or a file about to be deleted, under the name: access denied.
+    if (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(finalPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return false;
+    throw FileCreateError(name);
   }
 
  private:
@@ -57,8 +64,6 @@ class Win32OutputFile final : public platform::BufferedOutputFile {
     }
   }
 
-  std::string name_;
-  std::wstring finalPath_;
   std::wstring temporaryPath_;
   UniqueFile file_;
   bool committed_ = false;
@@ -72,15 +77,14 @@ std::wstring TemporaryPath(const std::wstring& finalPath, unsigned attempt) {
   return path + L".tmp";
 }
 
-std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateReplacing(const std::string& name) {
+std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateBeside(const std::string& name) {
   const std::wstring finalPath = Widen(name);
   for (unsigned attempt = 0; attempt < kTemporaryPathAttempts; ++attempt) {
     const std::wstring temporaryPath = ExtendedLengthPath(TemporaryPath(finalPath, attempt));
     UniqueFile file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {
-      return std::make_unique<Win32OutputFile>(name, ExtendedLengthPath(finalPath), temporaryPath,
-                                               std::move(file));
+      return std::make_unique<Win32OutputFile>(temporaryPath, std::move(file));
     }
     // A name that is taken (a folder of that name gives access denied) is
     // passed over; any other failure would meet the next name too.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/window_properties.h"
 #include "platform/x11/x_free.h"
 
 namespace vistrel::x11 {
@@ -24,10 +25,8 @@ std::optional<std::vector<unsigned long>> ReadLongs(::Display* display, ::Window
   const int status = XGetWindowProperty(display, window, property, 0, maxItems, False, type,
                                         &actualType, &actualFormat, &count, &remaining, &raw);
   const XFreed<unsigned char> data(raw);
-  if (status != Success || trap.FirstErrorCode() != 0 || actualType != type || actualFormat != 32)
-    return std::nullopt;
-  const auto* items = reinterpret_cast<const unsigned long*>(data.get());
-  return std::vector<unsigned long>(items, items + count);
+  if (status != Success || trap.FirstErrorCode() != 0) return std::nullopt;
+  return LongItems({actualType, actualFormat, count, data.get()}, type);
 }
 
 }  // namespace
@@ -53,9 +52,8 @@ WindowAtoms::WindowAtoms(::Display* display) {
 }
 
 WindowType WindowAtoms::TypeOf(Atom atom) const {
-  for (const auto& [known, type] : knownTypes)
-    if (known == atom) return type;
-  return WindowType::kOther;
+  const unsigned long atoms[] = {atom};
+  return WindowTypesOf(atoms, knownTypes).front();
 }
 
 std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
@@ -72,9 +70,8 @@ std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAto
   traits.saveUnder = attributes.save_under != False;
   // An unmapped window is no open menu whatever its type: spare the request.
   if (!traits.mapped) return traits;
-  if (const auto types = ReadLongs(display, window, atoms.windowType, XA_ATOM, 32)) {
-    for (const unsigned long atom : *types) traits.types.push_back(atoms.TypeOf(atom));
-  }
+  if (const auto types = ReadLongs(display, window, atoms.windowType, XA_ATOM, 32))
+    traits.types = WindowTypesOf(*types, atoms.knownTypes);
   return traits;
 }
 
@@ -122,15 +119,15 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
 std::optional<FrameExtents> ReadGtkFrameExtents(::Display* display, const WindowAtoms& atoms,
                                                 ::Window window) {
   const auto items = ReadLongs(display, window, atoms.gtkFrameExtents, XA_CARDINAL, 4);
-  if (!items || items->size() != 4) return std::nullopt;
-  const auto item = [&](std::size_t i) { return static_cast<std::int32_t>((*items)[i] & 0xFFFFFFFFu); };
-  return FrameExtents{item(0), item(1), item(2), item(3)};
+  if (!items) return std::nullopt;
+  return GtkFrameExtentsOf(*items);
 }
 
 std::optional<::Window> ReadWindowProperty(::Display* display, ::Window window, Atom property) {
   const auto items = ReadLongs(display, window, property, XA_WINDOW, 1);
-  if (!items || items->empty()) return std::nullopt;
-  return static_cast<::Window>((*items)[0]);
+  if (!items) return std::nullopt;
+  if (const auto first = FirstItemOf(*items)) return static_cast<::Window>(*first);
+  return std::nullopt;
 }
 
 }  // namespace vistrel::x11

@@ -4,6 +4,7 @@
 
 #include "fakes/fake_files.h"
 #include "graphics/bmp_writer.h"
+#include "support/errors.h"
 
 namespace vistrel {
 namespace {
@@ -29,13 +30,52 @@ TEST(CaptureFileName, ReplacesTheLastExtensionOfTheLastElementWithTheTick) {
   }
 }
 
-TEST(SaveCapture, ReplacesAnExistingFileOfTheSameName) {
+TEST(NumberedCaptureName, PutsTheNumberBeforeTheExtension) {
+  EXPECT_EQ(NumberedCaptureName("C:\\Tools\\Cap123456.bmp", 2), "C:\\Tools\\Cap123456-2.bmp");
+  EXPECT_EQ(NumberedCaptureName("/home/u/P.x/vistrel0.bmp", 100), "/home/u/P.x/vistrel0-100.bmp");
+}
+
+// Earlier files under the names a capture could take, as an earlier system
+// start or a wrapped tick leaves them: each stays as it was, and the capture
+// takes the first free name.
+TEST(SaveCapture, KeepsEveryEarlierFileAndTakesTheFirstFreeName) {
+  const std::string usual = "C:\\Tools\\Cap123456.bmp";
+  struct Case {
+    std::vector<std::string> taken;
+    std::string saved;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, usual},
+           {{usual}, "C:\\Tools\\Cap123456-2.bmp"},
+           {{usual, "C:\\Tools\\Cap123456-2.bmp"}, "C:\\Tools\\Cap123456-3.bmp"},
+           // A free usual name is used even when numbered ones are taken.
+           {{"C:\\Tools\\Cap123456-2.bmp"}, usual},
+       }) {
+    testing::FakeFiles files;
+    for (const auto& name : c.taken) files.files[name] = {1, 2, 3};
+    Bitmap picture(PixelFormat{24, {}});
+    picture.SetSize(3, 2);
+    SaveCapture(picture, files, files);
+    EXPECT_EQ(files.files.at(c.saved), EncodeBmp(picture)) << c.saved;
+    for (const auto& name : c.taken) EXPECT_EQ(files.files.at(name), (std::vector<std::uint8_t>{1, 2, 3})) << name;
+    EXPECT_EQ(files.files.size(), c.taken.size() + 1);
+  }
+}
+
+TEST(SaveCapture, EveryNameTakenGivesTheCreateErrorNamingTheUsualName) {
   testing::FakeFiles files;
-  files.files["C:\\Tools\\Cap123456.bmp"] = {1, 2, 3};
-  Bitmap picture(PixelFormat{24, {}});
-  picture.SetSize(3, 2);
-  SaveCapture(picture, files, files);
-  EXPECT_EQ(files.files.at("C:\\Tools\\Cap123456.bmp"), EncodeBmp(picture));
+  const std::string usual = "C:\\Tools\\Cap123456.bmp";
+  files.files[usual] = {1};
+  for (unsigned number = 2; number <= kLastCaptureNumber; ++number)
+    files.files[NumberedCaptureName(usual, number)] = {1};
+  try {
+    SaveCapture(Bitmap(PixelFormat{32, {}}), files, files);
+    FAIL() << "saved with every name taken";
+  } catch (const FileCreateError& error) {
+    EXPECT_EQ(std::string(error.what()), FileCreateError(usual).what());
+  }
+  EXPECT_EQ(files.files.size(), kLastCaptureNumber);
+  for (const auto& [name, bytes] : files.files) EXPECT_EQ(bytes, std::vector<std::uint8_t>{1}) << name;
 }
 
 TEST(SaveCapture, PictureOfNoSizeGivesAZeroByteFile) {

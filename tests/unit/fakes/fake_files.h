@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace vistrel::testing {
 
 // Files as a map from name to bytes. A file appears only when committed,
-// like the temporary-file-then-move the real one does.
+// like the temporary-file-then-move the real one does, and never over a name
+// that is taken.
 class FakeFiles final : public platform::FileSystem, public platform::ProcessInfo {
  public:
   class File final : public platform::OutputFile {
@@ -21,18 +23,22 @@ class FakeFiles final : public platform::FileSystem, public platform::ProcessInf
       if (bytes_.size() + size > owner_.diskSpace) throw StreamWriteError();
       bytes_.insert(bytes_.end(), data, data + size);
     }
-    void Commit() override {
-      owner_.files[name_] = bytes_;
+    bool CommitAs(const std::string& name) override {
+      if (committed_) throw std::logic_error("committed twice");
+      if (!owner_.files.emplace(name, bytes_).second) return false;
+      committed_ = true;
       if (owner_.events) owner_.events->push_back("saved");
+      return true;
     }
 
    private:
     FakeFiles& owner_;
     std::string name_;
     std::vector<std::uint8_t> bytes_;
+    bool committed_ = false;
   };
 
-  std::unique_ptr<platform::OutputFile> CreateReplacing(const std::string& name) override {
+  std::unique_ptr<platform::OutputFile> CreateBeside(const std::string& name) override {
     if (!writable) throw FileCreateError(name);
     return std::make_unique<File>(*this, name);
   }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -54,66 +55,121 @@ class PosixFileSystemTest : public ::testing::Test {
   PosixFileSystem files_;
 };
 
-TEST_F(PosixFileSystemTest, CommitReplacesTheFinalNameAndLeavesNoOtherFile) {
-  std::ofstream(PathOf("Cap1.bmp")) << "earlier picture";
-  auto file = files_.CreateReplacing(PathOf("Cap1.bmp"));
+TEST_F(PosixFileSystemTest, CommitMovesTheFileToItsNameAndLeavesNoOtherFile) {
+  auto file = files_.CreateBeside(PathOf("Cap1.bmp"));
   WriteText(*file, "new picture");
-  EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "earlier picture");  // untouched until Commit
-  file->Commit();
+  EXPECT_FALSE(fs::exists(PathOf("Cap1.bmp")));  // not there until committed
+  EXPECT_TRUE(file->CommitAs(PathOf("Cap1.bmp")));
   file.reset();
   EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "new picture");
   EXPECT_EQ(Entries(), std::set<std::string>{"Cap1.bmp"});
 }
 
+// Whatever holds the final name stays as it was, a link is not followed, and
+// the file waits for another name.
+TEST_F(PosixFileSystemTest, TakenNameIsLeftAsItWasAndTheFileTakesAnother) {
+  std::ofstream(PathOf("victim")) << "not to be touched";
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+  } cases[] = {
+      {"an earlier picture", [](const std::string& at) { std::ofstream(at) << "earlier picture"; }},
+      {"a link to another file", [&](const std::string& at) { fs::create_symlink(PathOf("victim"), at); }},
+      {"a link to nothing", [&](const std::string& at) { fs::create_symlink(PathOf("nothing"), at); }},
+      {"a folder", [](const std::string& at) { fs::create_directory(at); }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(PathOf("Cap2.bmp"));
+    fs::remove_all(PathOf("Cap2-2.bmp"));
+    c.plant(PathOf("Cap2.bmp"));
+    const auto before = fs::symlink_status(PathOf("Cap2.bmp")).type();
+    auto file = files_.CreateBeside(PathOf("Cap2.bmp"));
+    WriteText(*file, "picture");
+    EXPECT_FALSE(file->CommitAs(PathOf("Cap2.bmp"))) << c.what;
+    EXPECT_TRUE(file->CommitAs(PathOf("Cap2-2.bmp"))) << c.what;
+    file.reset();
+    EXPECT_EQ(fs::symlink_status(PathOf("Cap2.bmp")).type(), before) << c.what;
+    EXPECT_EQ(Contents(PathOf("Cap2-2.bmp")), "picture") << c.what;
+    EXPECT_EQ(Entries(), (std::set<std::string>{"Cap2.bmp", "Cap2-2.bmp", "victim"})) << c.what;
+  }
+  EXPECT_EQ(Contents(PathOf("victim")), "not to be touched");
+}
+
 TEST_F(PosixFileSystemTest, DestroyedWithoutCommitRemovesItsTemporaryFile) {
-  std::ofstream(PathOf("Cap2.bmp")) << "earlier picture";
+  std::ofstream(PathOf("Cap3.bmp")) << "earlier picture";
   {
-    auto file = files_.CreateReplacing(PathOf("Cap2.bmp"));
+    auto file = files_.CreateBeside(PathOf("Cap3.bmp"));
     WriteText(*file, std::string(200000, 'x'));  // past the buffer: on disk already
     EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_FALSE(file->CommitAs(PathOf("Cap3.bmp")));
   }
-  EXPECT_EQ(Entries(), std::set<std::string>{"Cap2.bmp"});
-  EXPECT_EQ(Contents(PathOf("Cap2.bmp")), "earlier picture");
+  EXPECT_EQ(Entries(), std::set<std::string>{"Cap3.bmp"});
+  EXPECT_EQ(Contents(PathOf("Cap3.bmp")), "earlier picture");
 }
 
 TEST_F(PosixFileSystemTest, MissingFolderGivesTheCreateErrorNamingTheFile) {
-  const std::string name = PathOf("no such folder/Cap3.bmp");
+  const std::string name = PathOf("no such folder/Cap4.bmp");
   try {
-    files_.CreateReplacing(name);
+    files_.CreateBeside(name);
     FAIL() << "created a file in a missing folder";
   } catch (const FileCreateError& error) {
     EXPECT_EQ(std::string(error.what()), FileCreateError(name).what());
   }
 }
 
-TEST_F(PosixFileSystemTest, SymbolicLinkAtTheFinalNameIsReplacedNotFollowed) {
-  std::ofstream(PathOf("victim")) << "not to be touched";
-  fs::create_symlink(PathOf("victim"), PathOf("Cap4.bmp"));
-  auto file = files_.CreateReplacing(PathOf("Cap4.bmp"));
-  WriteText(*file, "picture");
-  file->Commit();
-  EXPECT_EQ(Contents(PathOf("victim")), "not to be touched");
-  EXPECT_FALSE(fs::is_symlink(PathOf("Cap4.bmp")));
-  EXPECT_EQ(Contents(PathOf("Cap4.bmp")), "picture");
-}
-
-TEST_F(PosixFileSystemTest, FinalNameThatIsAFolderGivesTheCreateErrorAndNoLeftover) {
-  fs::create_directory(PathOf("Cap5.bmp"));
-  auto file = files_.CreateReplacing(PathOf("Cap5.bmp"));
-  WriteText(*file, "picture");
-  EXPECT_THROW(file->Commit(), FileCreateError);
-  file.reset();
-  EXPECT_EQ(Entries(), std::set<std::string>{"Cap5.bmp"});
-}
-
 TEST_F(PosixFileSystemTest, NewFileGetsTheModeTheUmaskAllows) {
   const mode_t old = ::umask(027);
-  auto file = files_.CreateReplacing(PathOf("Cap6.bmp"));
-  file->Commit();
+  auto file = files_.CreateBeside(PathOf("Cap6.bmp"));
+  EXPECT_TRUE(file->CommitAs(PathOf("Cap6.bmp")));
   ::umask(old);
   struct stat info {};
   ASSERT_EQ(::stat(PathOf("Cap6.bmp").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(UmaskInStatus, ReadsTheOctalMaskOrNothing) {
+  EXPECT_EQ(UmaskInStatus("Name:\tvistrel\nUmask:\t0027\nState:\tR\n"), mode_t{027});
+  EXPECT_EQ(UmaskInStatus("Umask:\t0000"), mode_t{0});
+  EXPECT_EQ(UmaskInStatus("Name:\tvistrel\nState:\tR\n"), std::nullopt);
+  EXPECT_EQ(UmaskInStatus("Umask:\tnone\n"), std::nullopt);
+  EXPECT_EQ(UmaskInStatus(""), std::nullopt);
+}
+
+// The folder is held from the start: whatever later stands at its path, the
+// files go into the folder that was opened, or nowhere.
+TEST_F(PosixFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForALink) {
+  fs::create_directory(PathOf("shared"));
+  fs::create_directory(PathOf("elsewhere"));
+  OpenFolder folder(PathOf("shared"));
+  ASSERT_TRUE(folder.IsOpen());
+  EXPECT_EQ(folder.Owner(), ::geteuid());
+  FolderFileSystem files(std::move(folder));
+  fs::rename(PathOf("shared"), PathOf("opened"));
+  fs::create_directory_symlink(PathOf("elsewhere"), PathOf("shared"));
+
+  auto file = files.CreateBeside(PathOf("shared/Cap8.bmp"));
+  WriteText(*file, "picture");
+  EXPECT_TRUE(file->CommitAs(PathOf("shared/Cap8.bmp")));
+  file.reset();
+  EXPECT_EQ(Contents(PathOf("opened/Cap8.bmp")), "picture");
+  EXPECT_TRUE(fs::is_empty(PathOf("elsewhere")));
+}
+
+TEST_F(PosixFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
+  fs::create_directory(PathOf("gone"));
+  FolderFileSystem removed{OpenFolder(PathOf("gone"))};
+  fs::remove(PathOf("gone"));
+  FolderFileSystem missing{OpenFolder(PathOf("missing"))};
+  for (FolderFileSystem* files : {&removed, &missing}) {
+    const std::string name = PathOf("gone/Cap9.bmp");
+    try {
+      files->CreateBeside(name);
+      ADD_FAILURE() << "created a file in a folder that is not there";
+    } catch (const FileCreateError& error) {
+      EXPECT_EQ(std::string(error.what()), FileCreateError(name).what());
+    }
+  }
+  EXPECT_FALSE(OpenFolder(PathOf("missing")).IsOpen());
 }
 
 // A file-size limit makes the kernel refuse writes past it (EFBIG once
@@ -127,12 +183,12 @@ TEST_F(PosixFileSystemTest, WriteThatFallsShortGivesTheStreamWriteErrorAndNoLeft
   limited.rlim_cur = 100000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
   {
-    auto file = files_.CreateReplacing(PathOf("Cap7.bmp"));
+    auto file = files_.CreateBeside(PathOf("Cap7.bmp"));
     const std::vector<std::uint8_t> picture(300000, 0x42);
     EXPECT_THROW(
         {
           file->Write(picture.data(), picture.size());
-          file->Commit();
+          file->CommitAs(PathOf("Cap7-2.bmp"));
         },
         StreamWriteError);
   }

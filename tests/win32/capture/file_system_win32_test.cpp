@@ -1,5 +1,5 @@
 // Capture files through the real file calls: names outside the ANSI code
-// page, replacing, and failures that leave no partial file behind.
+// page, names that are taken, and failures that leave no partial file behind.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -87,23 +87,28 @@ class Win32FilesTest : public ::testing::Test {
   win32::Win32FileSystem files;
 };
 
-TEST_F(Win32FilesTest, WritesAndReplacesUnderANameOutsideTheAnsiCodePage) {
+TEST_F(Win32FilesTest, WritesUnderANameOutsideTheAnsiCodePageAndNeverOverAnEarlierFile) {
   const std::wstring path = folder + L"\\キャプチャ123.bmp";
-  const std::string name = win32::Narrow(path);
-  for (int round = 0; round < 2; ++round) {
-    auto file = files.CreateReplacing(name);
-    const auto bytes = EncodeBmp(Picture());
+  const std::wstring second = folder + L"\\キャプチャ123-2.bmp";
+  {
+    auto file = files.CreateBeside(win32::Narrow(path));
     WriteBmp(Picture(), *file);
-    file->Commit();
-    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
   }
-  EXPECT_EQ(Listing(folder), std::vector<std::wstring>{L"キャプチャ123.bmp"});
+  auto file = files.CreateBeside(win32::Narrow(path));
+  const std::uint8_t later[] = {'n', 'e', 'w'};
+  file->Write(later, sizeof later);
+  EXPECT_FALSE(file->CommitAs(win32::Narrow(path)));
+  EXPECT_TRUE(file->CommitAs(win32::Narrow(second)));
+  EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
+  EXPECT_EQ(ReadAll(second), Bytes("new"));
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"キャプチャ123.bmp", L"キャプチャ123-2.bmp"}));
 }
 
 TEST_F(Win32FilesTest, FolderThatDoesNotExistGivesTheCreateErrorWithTheName) {
   const std::string name = win32::Narrow(folder + L"\\missing\\Cap1.bmp");
   try {
-    files.CreateReplacing(name);
+    files.CreateBeside(name);
     FAIL() << "no error";
   } catch (const FileCreateError& e) {
     EXPECT_EQ(std::string(e.what()), "ファイル " + name + " を作成できません");
@@ -114,13 +119,13 @@ TEST_F(Win32FilesTest, SaveThatFailsHalfWayKeepsTheEarlierFileAndLeavesNoOther) 
   const std::wstring path = folder + L"\\Cap7.bmp";
   const std::string name = win32::Narrow(path);
   {
-    auto file = files.CreateReplacing(name);
+    auto file = files.CreateBeside(name);
     const std::uint8_t earlier[] = {'o', 'l', 'd'};
     file->Write(earlier, sizeof earlier);
-    file->Commit();
+    EXPECT_TRUE(file->CommitAs(name));
   }
   {
-    auto file = files.CreateReplacing(name);
+    auto file = files.CreateBeside(name);
     const std::uint8_t part[] = {'B', 'M'};
     file->Write(part, sizeof part);
     // Destroyed without Commit, as when a write error leaves SaveCapture.
@@ -129,15 +134,26 @@ TEST_F(Win32FilesTest, SaveThatFailsHalfWayKeepsTheEarlierFileAndLeavesNoOther) 
   EXPECT_EQ(Listing(folder), std::vector<std::wstring>{L"Cap7.bmp"});
 }
 
-TEST_F(Win32FilesTest, FinalNameHeldOpenWithoutSharingGivesTheCreateError) {
-  const std::wstring path = folder + L"\\Cap9.bmp";
-  HANDLE holder = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+// A file another program holds open without sharing, or a folder, under the
+// final name: the name is taken, what holds it stays, another name is free.
+TEST_F(Win32FilesTest, NameHeldByAnOpenFileOrAFolderIsTakenAndLeftAlone) {
+  const std::wstring held = folder + L"\\Cap9.bmp";
+  HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  auto file = files.CreateReplacing(win32::Narrow(path));
-  EXPECT_THROW(file->Commit(), FileCreateError);
+  const std::wstring subfolder = folder + L"\\Cap10.bmp";
+  ASSERT_TRUE(::CreateDirectoryW(subfolder.c_str(), nullptr));
+  for (const std::wstring& taken : {held, subfolder}) {
+    auto file = files.CreateBeside(win32::Narrow(taken));
+    WriteBmp(Picture(), *file);
+    EXPECT_FALSE(file->CommitAs(win32::Narrow(taken))) << win32::Narrow(taken);
+    EXPECT_TRUE(file->CommitAs(win32::Narrow(taken + L".2.bmp")));
+    EXPECT_EQ(ReadAll(taken + L".2.bmp"), EncodeBmp(Picture()));
+  }
   ::CloseHandle(holder);
-  file.reset();
-  EXPECT_EQ(Listing(folder), std::vector<std::wstring>{L"Cap9.bmp"});
+  EXPECT_TRUE(ReadAll(held).empty());
+  EXPECT_EQ(::GetFileAttributesW(subfolder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
+  ::RemoveDirectoryW(subfolder.c_str());
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap9.bmp", L"Cap9.bmp.2.bmp", L"Cap10.bmp.2.bmp"}));
 }
 
 TEST_F(Win32FilesTest, FilesPlantedUnderTheTemporaryNamesAreLeftUntouchedAndTheCaptureIsSaved) {
@@ -150,9 +166,9 @@ TEST_F(Win32FilesTest, FilesPlantedUnderTheTemporaryNamesAreLeftUntouchedAndTheC
   ASSERT_TRUE(::CreateHardLinkW(win32::TemporaryPath(path, 0).c_str(), victim.c_str(), nullptr));
   WriteAll(win32::TemporaryPath(path, 1), "planted");
 
-  auto file = files.CreateReplacing(win32::Narrow(path));
+  auto file = files.CreateBeside(win32::Narrow(path));
   WriteBmp(Picture(), *file);
-  file->Commit();
+  EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
 
   EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
   EXPECT_EQ(ReadAll(victim), Bytes("secret"));
@@ -167,11 +183,28 @@ TEST_F(Win32FilesTest, EveryTemporaryNameTakenGivesTheCreateErrorAndTouchesNone)
   for (unsigned attempt = 0; attempt < win32::kTemporaryPathAttempts; ++attempt) {
     WriteAll(win32::TemporaryPath(path, attempt), "planted");
   }
-  EXPECT_THROW(files.CreateReplacing(win32::Narrow(path)), FileCreateError);
+  EXPECT_THROW(files.CreateBeside(win32::Narrow(path)), FileCreateError);
   for (unsigned attempt = 0; attempt < win32::kTemporaryPathAttempts; ++attempt) {
     EXPECT_EQ(ReadAll(win32::TemporaryPath(path, attempt)), Bytes("planted")) << attempt;
   }
   EXPECT_EQ(Listing(folder).size(), win32::kTemporaryPathAttempts);
+}
+
+// The executable as if it lay in the test's folder, at a fixed tick.
+struct ProcessIn final : platform::ProcessInfo {
+  explicit ProcessIn(std::wstring folder) : folder(std::move(folder)) {}
+  std::string ExecutablePath() override { return win32::Narrow(folder + L"\\Cap.exe"); }
+  std::uint32_t TickCount() override { return 4242; }
+  std::wstring folder;
+};
+
+TEST_F(Win32FilesTest, CaptureBesideAPlantedFileOfItsNameLandsAsDash2) {
+  WriteAll(folder + L"\\Cap4242.bmp", "planted");
+  ProcessIn process(folder);
+  SaveCapture(Picture(), process, files);
+  EXPECT_EQ(ReadAll(folder + L"\\Cap4242.bmp"), Bytes("planted"));
+  EXPECT_EQ(ReadAll(folder + L"\\Cap4242-2.bmp"), EncodeBmp(Picture()));
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap4242.bmp", L"Cap4242-2.bmp"}));
 }
 
 TEST_F(Win32FilesTest, SavesIntoAFolderPastTheOldPathLimit) {
@@ -181,9 +214,9 @@ TEST_F(Win32FilesTest, SavesIntoAFolderPastTheOldPathLimit) {
     ASSERT_TRUE(::CreateDirectoryW(win32::ExtendedLengthPath(deep).c_str(), nullptr));
   }
   const std::wstring path = deep + L"\\Cap8.bmp";
-  auto file = files.CreateReplacing(win32::Narrow(path));
+  auto file = files.CreateBeside(win32::Narrow(path));
   WriteBmp(Picture(), *file);
-  file->Commit();
+  EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
   EXPECT_EQ(ReadAll(win32::ExtendedLengthPath(path)), EncodeBmp(Picture()));
   EXPECT_EQ(Listing(win32::ExtendedLengthPath(deep)), std::vector<std::wstring>{L"Cap8.bmp"});
 

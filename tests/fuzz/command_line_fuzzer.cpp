@@ -1,0 +1,61 @@
+// The command line as any caller could give it: the input's NUL-separated
+// pieces are the arguments.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/linux/command_line.h"
+
+using vistrel::linux_app::CommandLine;
+using vistrel::linux_app::ParseCommandLine;
+using vistrel::linux_app::UsageError;
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> arguments;
+  for (std::size_t start = 0; start <= input.size();) {
+    const std::size_t end = std::min(input.find('\0', start), input.size());
+    arguments.push_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  const auto has = [&](std::string_view argument) {
+    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+  };
+
+  CommandLine options;
+  try {
+    options = ParseCommandLine(arguments);
+  } catch (const UsageError& error) {
+    Check(std::string_view(error.what()).size() > 0);
+    return 0;
+  }
+  // Every argument was understood: options, or the folder after --dir.
+  Check(!options.help || has("-h") || has("--help"));
+  if (options.captureFolder.empty()) {
+    Check(!has("--dir"));
+  } else {
+    Check(has("--dir=" + options.captureFolder) ||
+          std::adjacent_find(arguments.begin(), arguments.end(), [&](auto a, auto b) {
+            return a == "--dir" && b == options.captureFolder;
+          }) != arguments.end());
+  }
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view a = arguments[i];
+    const bool folderOfDir = i > 0 && arguments[i - 1] == "--dir";
+    Check(folderOfDir || a == "-h" || a == "--help" || a == "--dir" || a.starts_with("--dir="));
+    if (!folderOfDir && (a == "-h" || a == "--help")) Check(options.help);
+  }
+  return 0;
+}
