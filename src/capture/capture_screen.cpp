@@ -58,12 +58,13 @@ void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& regio
 
 ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
                                platform::FileSystem& files, platform::Clipboard& clipboard,
-                               platform::WindowHandle applicationWindow)
+                               platform::WindowHandle applicationWindow, ImageEncoder& encoder)
     : screen_(screen),
       process_(process),
       files_(files),
       clipboard_(clipboard),
-      applicationWindow_(applicationWindow) {}
+      applicationWindow_(applicationWindow),
+      encoder_(encoder) {}
 
 void ScreenCapturer::CaptureScreen(CaptureView& view) {
   // The desktop is grabbed before the windows are listed, so the list tells
@@ -102,7 +103,7 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
     if (result.HasPicture()) clipboard_.PutPicture(results_.front());
   };
   try {
-    SaveCapture(result, process_, files_);
+    SaveCapture(result, process_, files_, encoder_);
   } catch (...) {
     try {
       offer();

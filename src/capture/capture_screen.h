@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "capture/capture_view.h"
+#include "capture/save_capture.h"
 #include "graphics/bitmap.h"
+#include "graphics/image_encoder.h"
 #include "graphics/region.h"
 #include "platform/clipboard.h"
 #include "platform/file_system.h"
@@ -31,7 +33,8 @@ class ScreenCapturer {
  public:
   ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
                  platform::FileSystem& files, platform::Clipboard& clipboard,
-                 platform::WindowHandle applicationWindow);
+                 platform::WindowHandle applicationWindow,
+                 ImageEncoder& encoder = DefaultCaptureEncoder());
 
   void CaptureScreen(CaptureView& view);
 
@@ -41,6 +44,7 @@ class ScreenCapturer {
   platform::FileSystem& files_;
   platform::Clipboard& clipboard_;
   platform::WindowHandle applicationWindow_;
+  ImageEncoder& encoder_;
   // The result picture to crop into next: one that nobody else holds any
   // more (the window and the clipboard keep the picture they show and offer),
   // so a picture handed out never changes under its holder.

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "graphics/bmp_writer.h"
 #include "support/errors.h"
 
 namespace vistrel {
 
-std::string CaptureFileName(const std::string& executablePath, std::uint32_t tickCount) {
-  const std::string extension = std::to_string(tickCount) + ".bmp";
+std::string CaptureFileName(const std::string& executablePath, std::uint32_t tickCount,
+                            std::string_view fileType) {
+  const std::string extension = std::to_string(tickCount) + "." + std::string(fileType);
   const auto last = executablePath.find_last_of(".\\/:");
   if (last != std::string::npos && executablePath[last] == '.')
     return executablePath.substr(0, last) + extension;
@@ -16,17 +16,23 @@ std::string CaptureFileName(const std::string& executablePath, std::uint32_t tic
 }
 
 std::string NumberedCaptureName(const std::string& name, unsigned number) {
-  constexpr std::string_view kExtension = ".bmp";
-  const std::size_t stem = name.ends_with(kExtension) ? name.size() - kExtension.size() : name.size();
+  // Before the extension CaptureFileName gave it (".bmp", ".png").
+  const auto separator = name.find_last_of(".\\/:");
+  const std::size_t stem = separator != std::string::npos && name[separator] == '.' ? separator : name.size();
   return name.substr(0, stem) + "-" + std::to_string(number) + name.substr(stem);
 }
 
+ImageEncoder& DefaultCaptureEncoder() {
+  static BmpEncoder bmp;
+  return bmp;
+}
+
 void SaveCapture(const Bitmap& bitmap, platform::ProcessInfo& process,
-                 platform::FileSystem& files) {
+                 platform::FileSystem& files, ImageEncoder& encoder) {
   const std::uint32_t tick = process.TickCount();
-  const std::string name = CaptureFileName(process.ExecutablePath(), tick);
+  const std::string name = CaptureFileName(process.ExecutablePath(), tick, encoder.Extension());
   auto file = files.CreateBeside(name);
-  WriteBmp(bitmap, *file);
+  encoder.Encode(bitmap, *file);
   // The tick restarts with the system and wraps after 49.7 days, so its name
   // can belong to an earlier picture: that one is kept, never replaced.
   if (file->CommitAs(name)) return;

@@ -21,6 +21,7 @@
 #include "app/linux/session.h"
 #include "app/linux/x_event_pump.h"
 #include "capture/capture_screen.h"
+#include "platform/libpng/png_encoder.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_info.h"
 #include "platform/x11/display.h"
@@ -97,7 +98,10 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   x11::X11ScreenPlatform screen(*display);
   linux_app::XEventPump pump(*display, hotKeys);
   ui::QtClipboard clipboard;
-  ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow());
+  libpng::PngEncoder png;
+  ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
+                                                             : DefaultCaptureEncoder();
+  ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow(), encoder);
   return linux_app::RunProgram(Application, hotKeys,
                                [&capturer](CaptureView& view) { capturer.CaptureScreen(view); });
 }
