@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace vistrel {
 namespace {
@@ -48,6 +49,26 @@ void Put555RowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
     out[0] = kWiden5[word & 31];
     out[1] = kWiden5[(word >> 5) & 31];
     out[2] = kWiden5[(word >> 10) & 31];
+  }
+}
+
+void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
+  const std::size_t width = std::size_t(std::max(bitmap.Width(), 0));
+  switch (bitmap.BitsPerPixel()) {
+    case 16:
+      Put555RowAsBgr(bitmap, y, out);
+      break;
+    case 24:
+      std::memcpy(out, bitmap.Row(y), 3 * width);
+      break;
+    default: {
+      const std::uint8_t* in = bitmap.Row(y);
+      for (std::size_t x = 0; x < width; ++x, in += 4, out += 3) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+      }
+    }
   }
 }
 

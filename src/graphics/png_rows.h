@@ -34,4 +34,8 @@ std::vector<std::uint8_t> PngPalette(const Bitmap& bitmap);
 // gives 255, 0 gives 0, and the top 5 bits are the original.
 void Put555RowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
 
+// Row y of a picture of 16 bits and above as blue, green, red bytes: the
+// 32-bit fourth byte left out, 16-bit channels widened as above.
+void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
+
 }  // namespace vistrel

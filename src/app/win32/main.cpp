@@ -2,34 +2,84 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_texts.h"
+#include "app/command_line.h"
 #include "app/win32/application.h"
+#include "app/win32/capture_folder.h"
+#include "app/win32/command_line.h"
 #include "app/win32/program.h"
 #include "capture/capture_screen.h"
 #include "platform/win32/clipboard.h"
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/file_system.h"
 #include "platform/win32/hotkey_platform.h"
+#include "platform/win32/png_encoder.h"
 #include "platform/win32/screen_platform.h"
 #include "platform/win32/text.h"
 #include "support/messages.h"
 
+namespace {
+
+using namespace vistrel;
+
+constexpr int kCannotStart = 1;
+constexpr int kWrongCommandLine = 2;
+
+// Before the application's window exists: a box of its own, captioned with
+// the title the application would have.
+int ShowBox(const std::string& title, const std::string& text, UINT icon, int exitCode) {
+  ::MessageBoxW(nullptr, win32::Widen(text).c_str(), win32::Widen(title).c_str(), MB_OK | icon);
+  return exitCode;
+}
+
+int Run(win32::Win32ProcessInfo& executable, const CommandLine& options) {
+  std::optional<win32_app::CaptureFolderProcess> folder;
+  if (!options.captureFolder.empty()) folder.emplace(executable, options.captureFolder);
+  platform::ProcessInfo& process = folder ? static_cast<platform::ProcessInfo&>(*folder) : executable;
+  if (folder) process.ExecutablePath();  // makes the folder now, as the help says
+
+  win32::ComApartment com;
+  TApplication Application(executable);
+  win32::Win32HotKeyPlatform hotKeys;
+  win32::Win32ScreenPlatform screen;
+  win32::Win32FileSystem files;
+  win32::Win32Clipboard clipboard;
+  win32::PngEncoder png;
+  ImageEncoder& encoder =
+      options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png) : DefaultCaptureEncoder();
+  // The window list starts from the application's own top-level window.
+  ScreenCapturer capturer(screen, process, files, clipboard,
+                          reinterpret_cast<platform::WindowHandle>(Application.Handle()), encoder);
+  return RunProgram(Application, hotKeys, [&capturer](CaptureView& view) { capturer.CaptureScreen(view); });
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
-    vistrel::win32::Win32ProcessInfo process;
-    vistrel::TApplication Application(process);
-    vistrel::win32::Win32HotKeyPlatform hotKeys;
-    vistrel::win32::Win32ScreenPlatform screen;
-    vistrel::win32::Win32FileSystem files;
-    vistrel::win32::Win32Clipboard clipboard;
-    // The window list starts from the application's own top-level window.
-    vistrel::ScreenCapturer capturer(
-        screen, process, files, clipboard,
-        reinterpret_cast<vistrel::platform::WindowHandle>(Application.Handle()));
-    return vistrel::RunProgram(Application, hotKeys,
-                               [&capturer](vistrel::CaptureView& view) { capturer.CaptureScreen(view); });
+    win32::Win32ProcessInfo executable;
+    const std::string path = executable.ExecutablePath();
+    const std::string name = path.substr(path.find_last_of("\\/:") + 1);
+    const std::string title = ApplicationTitle(path);
+    const std::vector<std::string> arguments = win32_app::CommandLineArguments();
+    const std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    CommandLine options;
+    try {
+      options = ParseCommandLine(views);
+    } catch (const UsageError& e) {
+      return ShowBox(title, std::string(e.what()) + "\n" + win32_app::HelpHint(name), MB_ICONSTOP,
+                     kWrongCommandLine);
+    }
+    if (options.help) return ShowBox(title, win32_app::UsageText(name), MB_ICONINFORMATION, 0);
+    return Run(executable, options);
   } catch (...) {
     // Without its own window the application cannot show the usual box.
-    ::MessageBoxW(nullptr, vistrel::win32::Widen(vistrel::messages::kCannotStart).c_str(), L"Vistrel",
-                  MB_OK | MB_ICONSTOP);
-    return 1;
+    ::MessageBoxW(nullptr, win32::Widen(messages::kCannotStart).c_str(), L"Vistrel", MB_OK | MB_ICONSTOP);
+    return kCannotStart;
   }
 }

@@ -74,14 +74,16 @@ class WriteStruct {
 // error path longjmps over this frame, so it holds no object with a
 // destructor, and everything it needs is made by the caller.
 bool WriteRows(png_structp png, png_infop info, const Bitmap& bitmap, const PngLayout& layout,
-               const PngSettings& settings, const std::vector<std::uint8_t>& palette,
+               const std::optional<PngSettings>& settings, const std::vector<std::uint8_t>& palette,
                std::uint8_t* rowBuffer) {
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_set_write_fn(png, png_get_error_ptr(png), OnWrite, OnFlush);
-  png_set_compression_level(png, settings.compressionLevel);
-  png_set_compression_strategy(png, settings.strategy);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, settings.filters);
+  if (settings) {
+    png_set_compression_level(png, settings->compressionLevel);
+    png_set_compression_strategy(png, settings->strategy);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, settings->filters);
+  }
   png_set_IHDR(png, info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), layout.bitDepth,
                layout.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);

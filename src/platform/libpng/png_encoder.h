@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "graphics/image_encoder.h"
 
 namespace vistrel::libpng {
@@ -21,13 +23,15 @@ PngSettings ScreenshotSettings();
 // image at 8 bits and fewer (graphics/png_rows.h).
 class PngEncoder final : public ImageEncoder {
  public:
-  explicit PngEncoder(PngSettings settings = ScreenshotSettings()) : settings_(settings) {}
+  // Without settings, libpng's own defaults (what most programs that write
+  // PNG files use): the bench's reference.
+  explicit PngEncoder(std::optional<PngSettings> settings = ScreenshotSettings()) : settings_(settings) {}
 
   std::string_view Extension() const override { return "png"; }
   void Encode(const Bitmap& bitmap, ByteSink& sink) override;
 
  private:
-  PngSettings settings_;
+  std::optional<PngSettings> settings_;
 };
 
 }  // namespace vistrel::libpng

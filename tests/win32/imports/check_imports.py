@@ -14,7 +14,11 @@ import sys
 
 # The DLLs the program may load at start. Each is part of Windows 7 SP1;
 # add one here only with that checked.
-ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll"}
+# ole32: COM, through which the PNG encoder (windowscodecs.dll, loaded by COM
+# at the first PNG capture, never imported) is reached; shell32: the command
+# line split into arguments.
+ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
+                "ole32.dll", "shell32.dll"}
 
 
 def imports(objdump, program):
