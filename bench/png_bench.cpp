@@ -86,14 +86,11 @@ int main(int argc, char** argv) {
   }
   const std::vector<Candidate> candidates = {
       {"libpng defaults (reference)", std::nullopt},
-      {"vistrel", vistrel::libpng::ScreenshotSettings()},
-      {"level 1, all filters", vistrel::libpng::PngSettings{1, Z_FILTERED, PNG_ALL_FILTERS}},
-      {"level 1, up, default strategy", vistrel::libpng::PngSettings{1, Z_DEFAULT_STRATEGY, PNG_FILTER_UP}},
-      {"level 1, sub, default strategy", vistrel::libpng::PngSettings{1, Z_DEFAULT_STRATEGY, PNG_FILTER_SUB}},
-      {"level 1, up, rle", vistrel::libpng::PngSettings{1, Z_RLE, PNG_FILTER_UP}},
-      {"level 2, up, default strategy", vistrel::libpng::PngSettings{2, Z_DEFAULT_STRATEGY, PNG_FILTER_UP}},
-      {"level 3, up, default strategy", vistrel::libpng::PngSettings{3, Z_DEFAULT_STRATEGY, PNG_FILTER_UP}},
-      {"level 1, paeth, default strategy", vistrel::libpng::PngSettings{1, Z_DEFAULT_STRATEGY, PNG_FILTER_PAETH}},
+      {"vistrel (level 4, sub or up)", vistrel::libpng::ScreenshotSettings()},
+      {"level 4, sub", vistrel::libpng::PngSettings{4, Z_DEFAULT_STRATEGY, PNG_FILTER_SUB}},
+      {"level 2, none or sub", vistrel::libpng::PngSettings{2, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE | PNG_FILTER_SUB}},
+      {"level 1, every filter", vistrel::libpng::PngSettings{1, Z_FILTERED, PNG_ALL_FILTERS}},
+      {"level 1, up, run lengths only", vistrel::libpng::PngSettings{1, Z_RLE, PNG_FILTER_UP}},
   };
 
   std::printf("%d rounds each, median time; ratios against libpng's defaults\n", rounds);

@@ -116,7 +116,12 @@ bool WriteRows(png_structp png, png_infop info, const Bitmap& bitmap, const PngL
 
 }  // namespace
 
-PngSettings ScreenshotSettings() { return {1, Z_RLE, PNG_FILTER_UP}; }
+// zlib level 4 is where its lazy matching begins, which finds the long
+// repeats of text and flat areas; libpng's heuristic then picks sub or up
+// for each row, the two filters that help screenshots and cost least to
+// try. Every filter at level 6 (the defaults) gains a few per cent at
+// several times the time.
+PngSettings ScreenshotSettings() { return {4, Z_DEFAULT_STRATEGY, PNG_FILTER_SUB | PNG_FILTER_UP}; }
 
 void PngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
   if (!bitmap.HasPicture()) return;

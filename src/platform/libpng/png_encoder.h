@@ -14,9 +14,9 @@ struct PngSettings {
 };
 
 // Settings for screenshots: large runs of one colour, text, the odd photo.
-// Chosen on the pictures in bench/screenshots (bench/png_bench.cpp): far
-// faster than libpng's own defaults (zlib level 6, every filter tried on
-// each row) for files of about the same size.
+// Chosen on the pictures in bench/screenshots (bench/png_bench.cpp): faster
+// than libpng's own defaults (zlib level 6, every filter tried on each row)
+// for files of about the same size.
 PngSettings ScreenshotSettings();
 
 // PNG files written with libpng: 8-bit RGB for 16 bits and above, a palette

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <objbase.h>
-#include <ocidl.h>
 #include <wincodec.h>
 
 #include <algorithm>
@@ -53,18 +52,6 @@ WICPixelFormatGUID FormatOf(const PngLayout& layout) {
     case 4: return GUID_WICPixelFormat4bppIndexed;
     default: return GUID_WICPixelFormat8bppIndexed;
   }
-}
-
-// Up: each row against the one above it, which suits the flat areas and
-// repeated lines of screenshots and costs one subtraction a byte. An encoder
-// that does not know the option keeps its own choice.
-void ChooseRowFilter(IPropertyBag2* options) {
-  PROPBAG2 name{};
-  name.pstrName = const_cast<LPOLESTR>(L"FilterOption");
-  VARIANT value{};
-  value.vt = VT_UI1;
-  value.bVal = WICPngFilterUp;
-  options->Write(1, &name, &value);
 }
 
 void SetPalette(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame, const Bitmap& bitmap) {
@@ -119,7 +106,6 @@ void PngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
   ComPtr<IWICBitmapFrameEncode> frame;
   ComPtr<IPropertyBag2> options;
   Check(encoder->CreateNewFrame(frame.Out(), options.Out()));
-  if (options.Get()) ChooseRowFilter(options.Get());
   Check(frame->Initialize(options.Get()));
   Check(frame->SetSize(UINT(bitmap.Width()), UINT(bitmap.Height())));
   if (layout.indexed) SetPalette(factory.Get(), frame.Get(), bitmap);
