@@ -32,6 +32,8 @@ check "unknown option" 2 "vistrel: unknown option '--bogus'" -- "$vistrel" --bog
 check "a hint follows a wrong command line" 2 "Try 'vistrel --help'." -- "$vistrel" --bogus
 check "an argument" 2 "unexpected argument 'shots'" -- "$vistrel" shots
 check "--dir without a folder" 2 "--dir needs a folder" -- "$vistrel" --dir
+check "--help names --format" 0 "--format bmp|png" -- "$vistrel" --help
+check "an unknown format" 2 "vistrel: unknown format 'gif' (bmp or png)" -- "$vistrel" --format gif
 check "no display" 1 "No X display" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistrel"
 check "no display says what to do" 1 "Xvfb :1 & DISPLAY=:1 vistrel" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistrel"
 check "Wayland without Xwayland" 1 "Vistrel needs X11" -- env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$vistrel"

@@ -33,6 +33,7 @@ TEST(CaptureFileName, ReplacesTheLastExtensionOfTheLastElementWithTheTick) {
 TEST(NumberedCaptureName, PutsTheNumberBeforeTheExtension) {
   EXPECT_EQ(NumberedCaptureName("C:\\Tools\\Cap123456.bmp", 2), "C:\\Tools\\Cap123456-2.bmp");
   EXPECT_EQ(NumberedCaptureName("/home/u/P.x/vistrel0.bmp", 100), "/home/u/P.x/vistrel0-100.bmp");
+  EXPECT_EQ(NumberedCaptureName("C:\\Tools\\Cap123456.png", 2), "C:\\Tools\\Cap123456-2.png");
 }
 
 // Earlier files under the names a capture could take, as an earlier system
@@ -60,6 +61,43 @@ TEST(SaveCapture, KeepsEveryEarlierFileAndTakesTheFirstFreeName) {
     for (const auto& name : c.taken) EXPECT_EQ(files.files.at(name), (std::vector<std::uint8_t>{1, 2, 3})) << name;
     EXPECT_EQ(files.files.size(), c.taken.size() + 1);
   }
+}
+
+TEST(CaptureFileName, TakesTheChosenFormatsExtension) {
+  EXPECT_EQ(CaptureFileName("C:\\Tools\\Cap.exe", 123456, "png"), "C:\\Tools\\Cap123456.png");
+  EXPECT_EQ(CaptureFileName("/home/u/Pictures/vistrel", 7, "png"), "/home/u/Pictures/vistrel7.png");
+}
+
+// Another format's encoder: its own extension and bytes (the picture's
+// width, then its height, as one byte each), written in two pieces.
+class TwoPieceEncoder final : public ImageEncoder {
+ public:
+  std::string_view Extension() const override { return "png"; }
+  void Encode(const Bitmap& bitmap, ByteSink& sink) override {
+    const std::uint8_t width = std::uint8_t(bitmap.Width()), height = std::uint8_t(bitmap.Height());
+    sink.Write(&width, 1);
+    sink.Write(&height, 1);
+  }
+};
+
+TEST(SaveCapture, WritesWithTheChosenEncoderUnderItsExtension) {
+  testing::FakeFiles files;
+  TwoPieceEncoder png;
+  Bitmap picture(PixelFormat{24, {}});
+  picture.SetSize(3, 2);
+  SaveCapture(picture, files, files, png);
+  ASSERT_EQ(files.files.size(), 1u);
+  EXPECT_EQ(files.files.at("C:\\Tools\\Cap123456.png"), (std::vector<std::uint8_t>{3, 2}));
+}
+
+TEST(SaveCapture, AnEncoderStoppedByAFullDiskLeavesNoFile) {
+  testing::FakeFiles files;
+  files.diskSpace = 1;
+  TwoPieceEncoder png;
+  Bitmap picture(PixelFormat{24, {}});
+  picture.SetSize(3, 2);
+  EXPECT_THROW(SaveCapture(picture, files, files, png), StreamWriteError);
+  EXPECT_TRUE(files.files.empty());
 }
 
 TEST(SaveCapture, EveryNameTakenGivesTheCreateErrorNamingTheUsualName) {

@@ -1,19 +1,22 @@
-#include "app/linux/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace vistrel::linux_app {
+namespace vistrel {
 namespace {
 
 CommandLine Parse(std::vector<std::string_view> arguments) { return ParseCommandLine(arguments); }
 
-TEST(ParseCommandLine, TakesTheFolderAndHelpInEitherSpelling) {
+TEST(ParseCommandLine, TakesTheFolderTheFormatAndHelpInEitherSpelling) {
+  constexpr auto bmp = ImageFormat::Bmp;
+  constexpr auto png = ImageFormat::Png;
   struct Case {
     std::vector<std::string_view> arguments;
     bool help;
     std::string folder;
+    ImageFormat format = ImageFormat::Bmp;
   };
   for (const Case& c : std::vector<Case>{
            {{}, false, ""},
@@ -23,10 +26,16 @@ TEST(ParseCommandLine, TakesTheFolderAndHelpInEitherSpelling) {
            {{"--help"}, true, ""},
            {{"-h"}, true, ""},
            {{"--dir", "x", "--help"}, true, "x"},
+           {{"--format", "png"}, false, "", png},
+           {{"--format=png"}, false, "", png},
+           {{"--format", "bmp"}, false, "", bmp},
+           {{"--format=bmp", "--dir", "フォルダ"}, false, "フォルダ", bmp},
+           {{"--dir", "C:\\Users\\写真", "--format", "png"}, false, "C:\\Users\\写真", png},
        }) {
     const CommandLine parsed = Parse(c.arguments);
     EXPECT_EQ(parsed.help, c.help) << testing::PrintToString(c.arguments);
     EXPECT_EQ(parsed.captureFolder, c.folder) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(parsed.format, c.format) << testing::PrintToString(c.arguments);
   }
 }
 
@@ -43,6 +52,11 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnowAndSaysWhat) {
            {{"--dir"}, "--dir needs a folder"},
            {{"--dir="}, "the folder of --dir is empty"},
            {{"--dir", "a", "--dir", "b"}, "--dir is given more than once"},
+           {{"--format"}, "--format needs bmp or png"},
+           {{"--format", "gif"}, "unknown format 'gif' (bmp or png)"},
+           {{"--format=PNG"}, "unknown format 'PNG' (bmp or png)"},
+           {{"--format="}, "unknown format '' (bmp or png)"},
+           {{"--format", "png", "--format=bmp"}, "--format is given more than once"},
        }) {
     try {
       Parse(c.arguments);
@@ -53,13 +67,13 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnowAndSaysWhat) {
   }
 }
 
-TEST(UsageText, NamesTheOptionsTheFolderRuleAndTheExitCodes) {
-  const std::string text = UsageText("vistrel");
-  for (const char* part : {"--dir DIR", "--help", "XDG_PICTURES_DIR", "user-dirs.dirs", "~/Pictures",
-                           "vistrel123456.bmp", "SIGTERM", "2 for a wrong command line", "X11"}) {
+TEST(UsageText, NamesEveryOptionTheSystemsRulesAndAnExampleName) {
+  const std::string text = UsageText("Vistrel.exe", "FOLDER RULE.", "SYSTEM NOTES\n");
+  for (const char* part : {"Usage: Vistrel.exe [--dir DIR] [--format bmp|png]", "--dir DIR", "--format bmp|png",
+                           "-h, --help", "Vistrel123456.bmp", "FOLDER RULE.", "SYSTEM NOTES"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
 }
 
 }  // namespace
-}  // namespace vistrel::linux_app
+}  // namespace vistrel
