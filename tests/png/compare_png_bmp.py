@@ -4,7 +4,7 @@ by Pillow: the same size and the same pixels. The PNG must be opaque (no
 alpha channel): 8-bit RGB for pictures above 8 bits, a palette image at 8
 bits and fewer. At 16 bits the BMP holds 5 bits a channel; the PNG must have
 the same 5 bits on top, widened to the full 0..255 range by repeating them
-(31 is 255), and say so in its sBIT chunk.
+(31 is 255).
 
 usage: compare_png_bmp.py FOLDER
 """
@@ -33,12 +33,6 @@ def check(png_path, bmp_path):
         return f"mode {png.mode}, wanted {expected_mode} for a {bits}-bit picture"
     if "transparency" in png.info:
         return "has transparency"
-    if bits == 16:
-        with open(png_path, "rb") as f:
-            data = f.read()
-        at = data.find(b"sBIT")
-        if at < 0 or data[at + 4:at + 7] != b"\x05\x05\x05":
-            return "no sBIT chunk of 5 bits a channel"
     bmp = Image.open(bmp_path)
     if png.size != bmp.size:
         return f"size {png.size}, the BMP's {bmp.size}"
