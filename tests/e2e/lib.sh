@@ -48,10 +48,11 @@ e2e_probe() {
 }
 
 # e2e_start_vistrel [FOLDER]: starts FOLDER/Vistrel.exe (the work folder's by
-# default; its captures land beside it) and waits for its main window;
-# VISTREL_WINDOW is then that window's handle.
+# default; its captures land beside it, as BMP files unless VISTREL_FORMAT
+# says png) and waits for its main window; VISTREL_WINDOW is then that
+# window's handle.
 e2e_start_vistrel() {
-  (cd "${1:-$E2E_WORK}" && exec wine Vistrel.exe >/dev/null 2>&1) &
+  (cd "${1:-$E2E_WORK}" && exec wine Vistrel.exe --format "${VISTREL_FORMAT:-bmp}" >/dev/null 2>&1) &
   VISTREL_PID=$!
   VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
     echo "FAIL: the main window did not appear"

@@ -20,9 +20,12 @@
 # the cursor drawn where XFixes says it stands. The main window shows the
 # last capture, and SIGTERM ends the program with every grab released.
 #
-# Usage: capture_e2e.sh xterm|gtk|qt|openbox DEPTH
+# With FORMAT png the program runs with --format png and the same checks
+# hold for its PNG files.
+#
+# Usage: capture_e2e.sh xterm|gtk|qt|openbox DEPTH [bmp|png]
 set -euo pipefail
-program=$1 depth=$2
+program=$1 depth=$2 format=${3:-bmp}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 pictures="$VISTREL_ROOT/tests/e2e/capture"
@@ -30,7 +33,7 @@ pictures="$VISTREL_ROOT/tests/e2e/capture"
 x11_setup "1024x768x$depth"
 folder="$X11_WORK/captures"
 mkdir -p "$folder"
-x11_start_vistrel --dir "$folder"
+x11_start_vistrel --dir "$folder" --format "$format"
 
 # The table: how each program starts, which title its window has, how its
 # menu opens and closes, and whether an open menu holds the keyboard.
@@ -109,6 +112,7 @@ else
   not $XWIN keyboard-held || fail "the open menu holds the keyboard"
 fi
 file=$(x11_capture_with ctrl+F1 "$folder" "$X11_WORK/menu.png")
+[[ $(basename "$file") =~ ^vistrel[0-9]+\.$format$ ]] || fail "capture file $file is not named vistrel<tick>.$format"
 $PY "$pictures/compare_capture.py" "$file" "$X11_WORK/menu.png" "$depth" "${rects[@]}" \
   || fail "the capture with the menu open differs"
 close_menu

@@ -156,7 +156,7 @@ x11_still_screenshot() {
 }
 
 # Pictures in a capture folder, one path a line.
-x11_captures() { find "$1" -maxdepth 1 -name '*.bmp' | sort; }
+x11_captures() { find "$1" -maxdepth 1 \( -name '*.bmp' -o -name '*.png' \) | sort; }
 
 # x11_capture_with KEYS FOLDER SCREENSHOT: holds the modifiers of KEYS
 # (ctrl+shift+F5: Ctrl and Shift), takes a still screenshot, presses the

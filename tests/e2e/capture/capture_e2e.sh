@@ -7,9 +7,13 @@
 # then shows the same picture; with the pointer over Vistrel's own window its
 # cursor is in the picture at its position less its hot spot.
 #
-# Usage: capture_e2e.sh DEPTH
+# With FORMAT png, Vistrel.exe runs with --format png and the same checks
+# hold for its PNG files.
+#
+# Usage: capture_e2e.sh DEPTH [bmp|png]
 set -euo pipefail
 depth=$1
+export VISTREL_FORMAT=${2:-bmp}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/capture_lib.sh"
 compare="/usr/bin/python3 $here/compare_capture.py"

@@ -6,7 +6,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 not() { ! "$@"; }
 
 # The capture files beside the running Vistrel.exe (its folder is app).
-captures() { ls -1 "$app"/*.bmp 2>/dev/null || true; }
+captures() { ls -1 "$app"/*.bmp "$app"/*.png 2>/dev/null || true; }
 
 # A top-level window's rectangle on the screen, "l,t,r,b".
 window_rect() { e2e_probe window-info "$1" | sed -n 's/^rect=//p'; }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks a capture file against an independent screenshot of the same screen.
 
-Usage: compare_capture.py CAPTURE.bmp SCREENSHOT.png DEPTH RECT [RECT ...]
+Usage: compare_capture.py CAPTURE.bmp|CAPTURE.png SCREENSHOT.png DEPTH RECT [RECT ...]
        [--cursor X,Y,SIZE | --cursor X,Y,WIDTH,HEIGHT]
        [--offset DX,DY] [--heads "X,Y,WIDTH,HEIGHT ..."]
 
@@ -84,13 +84,19 @@ def main(argv):
            max(c[2] for c in clipped), max(c[3] for c in clipped))
 
     capture = Image.open(capture_path)
-    if capture.format != "BMP":
-        print(f"FAIL: {capture_path} is {capture.format}, not BMP")
+    wanted = "PNG" if capture_path.endswith(".png") else "BMP"
+    if capture.format != wanted:
+        print(f"FAIL: {capture_path} is {capture.format}, not {wanted}")
         return 1
-    with open(capture_path, "rb") as f:
-        bits = int.from_bytes(f.read(30)[28:30], "little")
-    if bits != (32 if depth == 24 else depth):
-        print(f"FAIL: capture has {bits} bits per pixel at a {depth}-bit depth")
+    if wanted == "BMP":
+        with open(capture_path, "rb") as f:
+            bits = int.from_bytes(f.read(30)[28:30], "little")
+        if bits != (32 if depth == 24 else depth):
+            print(f"FAIL: capture has {bits} bits per pixel at a {depth}-bit depth")
+            return 1
+    elif capture.mode != ("P" if depth <= 8 else "RGB"):
+        # Opaque: 8-bit RGB, or a palette image at 8 bits and fewer.
+        print(f"FAIL: PNG capture of mode {capture.mode} at a {depth}-bit depth")
         return 1
     capture = capture.convert("RGB")
     expected_size = (box[2] - box[0], box[3] - box[1])

@@ -37,11 +37,11 @@ std::string ClassOf(HWND window) {
 
 std::string TextOf(HWND window) {
   // WM_GETTEXT reaches into another process's window; GetWindowText would
-  // not for controls.
-  wchar_t text[512] = {};
-  ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        nullptr);
-  return Narrow(text);
+  // not for controls. Long enough for a usage text in a box.
+  std::vector<wchar_t> text(8192, L'\0');
+  ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                        2000, nullptr);
+  return Narrow(text.data());
 }
 
 HWND ParseWindow(const std::string& text) {

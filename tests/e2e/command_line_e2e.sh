@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real Vistrel.exe's command line under Wine: --help shows the usage in
+# a box and exits 0; a wrong command line shows a box saying what is wrong
+# and exits 2, with no main window; --dir with a folder of non-ASCII name
+# that does not exist yet and --format png put a PNG capture there, named
+# after the executable and the tick, that matches an independent screenshot.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+e2e_setup 24 96
+boxes() { e2e_probe count-windows '#32770'; }
+no_box() { [ "$(boxes)" == 0 ]; }
+
+# run_with_box WHAT CODE TEXT... -- ARGS...: Vistrel.exe with ARGS shows one
+# box captioned Vistrel holding every TEXT; Enter closes it and the program
+# ends with CODE, having opened no main window.
+run_with_box() {
+  local what=$1 code=$2 texts=() box text
+  shift 2
+  while [ "$1" != "--" ]; do texts+=("$1"); shift; done
+  shift
+  echo "-- $what"
+  (cd "$E2E_WORK" && exec wine Vistrel.exe "$@" >/dev/null 2>&1) &
+  VISTREL_PID=$!
+  e2e_wait_for "the box is shown" e2e_probe dialog-text Vistrel
+  box=$(e2e_probe dialog-text Vistrel)
+  e2e_check "$what: one box" "1" "$(boxes)"
+  e2e_check "$what: its caption" "caption=Vistrel" "$(grep '^caption=' <<<"$box")"
+  for text in "${texts[@]}"; do
+    if grep -qF -- "$text" <<<"$box"; then echo "ok: $what: says \"$text\""; else
+      echo "FAIL: $what: the box does not say \"$text\":"
+      echo "$box" | sed 's/^/    /'
+      E2E_FAILURES=$((E2E_FAILURES + 1))
+    fi
+  done
+  e2e_check "$what: no main window" "0" "$(e2e_probe count-windows TForm1)"
+  xdotool key Return
+  e2e_wait_exit
+  e2e_check "$what: exit code" "$code" "$VISTREL_EXIT_CODE"
+  e2e_wait_for "the box has closed" no_box
+}
+
+run_with_box "--help" 0 "Usage: Vistrel.exe [--dir DIR] [--format bmp|png]" \
+  "--format bmp|png   the captures' file format (bmp unless given)" \
+  "for example Vistrel123456.bmp" "Without --dir they go beside the executable." -- --help
+run_with_box "an unknown option" 2 "unknown option '--bogus'" "Try 'Vistrel.exe --help'." -- --bogus
+run_with_box "an unknown format" 2 "unknown format 'gif' (bmp or png)" -- --format gif
+run_with_box "--dir without a folder" 2 "--dir needs a folder" -- --format png --dir
+run_with_box "an argument" 2 "unexpected argument '写真'" -- 写真
+
+echo "-- --dir to a new folder of non-ASCII name, --format png"
+folder="$E2E_WORK/キャプチャ 写真/новая"
+(cd "$E2E_WORK" && exec wine Vistrel.exe --format png --dir "キャプチャ 写真\\новая" >/dev/null 2>&1) &
+VISTREL_PID=$!
+VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
+  echo "FAIL: the main window did not appear"
+  exit 1
+}
+[ -d "$folder" ] && echo "ok: the folder is made at start" || {
+  echo "FAIL: $folder was not made at start"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+xdotool mousemove 1020 760
+sleep 1
+rect=$(e2e_probe window-info "$VISTREL_WINDOW" | sed -n 's/^rect=//p')
+import -window root "$E2E_WORK/still.png"
+xdotool key ctrl+F1
+e2e_wait_for "a PNG capture appears in the folder" sh -c "ls \"$folder\"/*.png"
+file=$(ls "$folder"/*.png)
+[[ $(basename "$file") =~ ^Vistrel[0-9]+\.png$ ]] && echo "ok: named Vistrel<tick>.png" || {
+  echo "FAIL: capture named $(basename "$file")"
+  E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+e2e_check "no BMP beside it or the exe" "" "$(ls "$folder"/*.bmp "$E2E_WORK"/*.bmp 2>/dev/null || true)"
+/usr/bin/python3 "$here/capture/compare_capture.py" "$file" "$E2E_WORK/still.png" 24 "$rect" \
+  || { echo "FAIL: the PNG capture differs from the screenshot"; E2E_FAILURES=$((E2E_FAILURES + 1)); }
+
+e2e_finish
