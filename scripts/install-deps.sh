@@ -12,6 +12,7 @@ packages=(
   openbox xterm gtk-3-examples qtbase5-examples scrot maim
   python3-xlib xclip libxtst-dev
   clang libclang-rt-14-dev
+  libpng-dev dpkg-dev
 )
 
 missing=()

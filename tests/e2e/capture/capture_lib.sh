@@ -5,8 +5,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 not() { ! "$@"; }
 
-# The capture files beside the running Vistrel.exe (its folder is app).
-captures() { ls -1 "$app"/*.bmp "$app"/*.png 2>/dev/null || true; }
+# The capture files beside the running Vistrel.exe (its folder is app),
+# named <exe name><tick>.bmp or .png; the screenshots there have no digits.
+captures() { ls -1 "$app"/*[0-9].bmp "$app"/*[0-9].png 2>/dev/null || true; }
 
 # A top-level window's rectangle on the screen, "l,t,r,b".
 window_rect() { e2e_probe window-info "$1" | sed -n 's/^rect=//p'; }
