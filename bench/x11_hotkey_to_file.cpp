@@ -114,10 +114,13 @@ class BenchScreen {
   int width_ = 0, height_ = 0;
 };
 
-// Waits for complete .bmp files appearing in one folder.
+// Waits for complete pictures (files of the extension) appearing in one
+// folder: of the given size, or of any size when it is 0 (a PNG's varies;
+// the program renames it into place only once complete).
 class FolderWatch {
  public:
-  FolderWatch(std::string folder, off_t size) : folder_(std::move(folder)), size_(size) {
+  FolderWatch(std::string folder, off_t size, std::string extension = ".bmp")
+      : folder_(std::move(folder)), size_(size), extension_(std::move(extension)) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0 || inotify_add_watch(fd_, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
       Die("cannot watch " + folder_);
@@ -138,9 +141,9 @@ class FolderWatch {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         const std::string name = event->len ? event->name : "";
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bmp") != 0 || name[0] == '.') continue;
+        if (!name.ends_with(extension_) || name[0] == '.') continue;
         const std::string path = folder_ + "/" + name;
-        if (FileSize(path) != size_) continue;
+        if (size_ != 0 ? FileSize(path) != size_ : FileSize(path) <= 0) continue;
         unlink(path.c_str());
         return path;
       }
@@ -151,6 +154,7 @@ class FolderWatch {
  private:
   std::string folder_;
   off_t size_;
+  std::string extension_;
   int fd_ = -1;
 };
 
@@ -193,16 +197,19 @@ struct Series {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5) Die("usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR SHOT_DIR [ROUNDS]");
+  if (argc < 5)
+    Die("usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR SHOT_DIR [ROUNDS [bmp|png]]");
   const std::string vistrelPid = argv[1], vistrelDir = argv[2], referenceDir = argv[3], shotDir = argv[4];
   const int rounds = argc > 5 ? std::atoi(argv[5]) : 30;
+  // png: vistrel runs with --format png, and scrot and maim write PNG too.
+  const std::string format = argc > 6 ? argv[6] : "bmp";
 
   BenchScreen screen;
   screen.ShowWindowInFront();
   const off_t size = 54 + off_t{screen.width()} * screen.height() * 4;
-  FolderWatch vistrelFiles(vistrelDir, size);
+  FolderWatch vistrelFiles(vistrelDir, format == "png" ? 0 : size, "." + format);
   FolderWatch referenceFiles(referenceDir, size);
-  const std::string shot = shotDir + "/shot.bmp";
+  const std::string shot = shotDir + "/shot." + format;
 
   auto press = [&](KeySym key, FolderWatch& files) {
     const auto start = Clock::now();
@@ -225,14 +232,14 @@ int main(int argc, char** argv) {
         press(XK_F1, vistrelFiles),
         press(XK_F2, referenceFiles),
         oneShot({"scrot", "-o", shot}),
-        oneShot({"maim", "--format=bmp", shot}),
+        oneShot({"maim", "--format=" + format, shot}),
     };
     if (round < warmup) continue;
     for (int i = 0; i < 4; ++i) series[i].ms.push_back(times[i]);
   }
 
-  std::printf("hotkey (or start) to complete file, %dx%d at 24 bits, %d rounds after %d warm-up:\n",
-              screen.width(), screen.height(), rounds, warmup);
+  std::printf("hotkey (or start) to complete file, %dx%d at 24 bits, %s (the reference: BMP), %d rounds after %d warm-up:\n",
+              screen.width(), screen.height(), format.c_str(), rounds, warmup);
   std::printf("  %-22s %9s %9s %9s\n", "", "median", "p10", "p90");
   for (const auto& s : series) {
     std::printf("  %-22s %7.1f ms %7.1f ms %7.1f ms\n", s.name.c_str(), s.Quantile(0.5), s.Quantile(0.1),

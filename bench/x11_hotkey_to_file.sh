@@ -5,7 +5,9 @@
 # (each with its own hotkey), scrot and maim started per picture. Prints the
 # times per subject and vistrel's memory over 200 further captures.
 #
-# Usage: bench/x11_hotkey_to_file.sh [ROUNDS]
+# Usage: bench/x11_hotkey_to_file.sh [ROUNDS [bmp|png]]
+#        (png: vistrel with --format png, scrot and maim writing PNG; the
+#        reference still writes its BMP)
 #        (after: cmake --build --preset native --target vistrel
 #                vistrel_x11_reference vistrel_x11_hotkey_bench)
 set -euo pipefail
@@ -22,9 +24,10 @@ x11_setup 1920x1080x24
 folders="$X11_WORK/pictures"
 x11_mount_tmpfs "$folders" 256m
 mkdir -p "$folders/vistrel" "$folders/reference" "$folders/shots"
-x11_start_vistrel --dir "$folders/vistrel"
+format=${2:-bmp}
+x11_start_vistrel --dir "$folders/vistrel" --format "$format"
 "$build/bench/vistrel_x11_reference" "$folders/reference" >"$X11_WORK/reference.out" 2>&1 &
 X11_PIDS+=($!)
 x11_wait_for "the reference holds Ctrl+F2" grep -qx ready "$X11_WORK/reference.out"
 "$build/bench/vistrel_x11_hotkey_bench" "$VISTREL_PID" "$folders/vistrel" "$folders/reference" \
-  "$folders/shots" "${1:-30}"
+  "$folders/shots" "${1:-30}" "$format"
