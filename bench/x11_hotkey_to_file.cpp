@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
                 s.Quantile(0.9));
   }
   const double ratio = series[0].Quantile(0.5) / series[1].Quantile(0.5);
-  std::printf("  vistrel / reference (medians): %.2fx (goal: within 1.3x)\n", ratio);
+  std::printf("  vistrel / reference (medians): %.2fx%s\n", ratio,
+              format == "bmp" ? " (goal: within 1.3x)" : " (vistrel encodes PNG, the reference writes BMP)");
 
   const auto before = MemoryOf(vistrelPid);
   const int captures = 200;
