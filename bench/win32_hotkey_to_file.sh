@@ -4,14 +4,16 @@
 # given size at 24 bits with a Wine virtual desktop filling it, notepad
 # maximised in front, both programs resident with their own hotkeys, pressed
 # in turn through XTest until each new file stands. Prints the medians, their
-# ratio and both programs' peak memory.
+# ratio and both programs' peak memory. With png, Vistrel.exe writes PNG
+# files (--format png); the reference always writes its BMP.
 #
-# Usage: bench/win32_hotkey_to_file.sh [WIDTHxHEIGHT] [ROUNDS]
+# Usage: bench/win32_hotkey_to_file.sh [WIDTHxHEIGHT] [ROUNDS] [bmp|png]
 #        (after: cmake --build --preset windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 size=${1:-1920x1080}
 rounds=${2:-30}
+format=${3:-bmp}
 build="$root/build/windows"
 for program in Vistrel.exe bench/win32/vistrel_win32_reference.exe; do
   [ -f "$build/$program" ] || { echo "build first: $build/$program is missing" >&2; exit 1; }
@@ -37,7 +39,7 @@ reference="$VISTREL_PREFIX_DIR/reference"
 mkdir -p "$app" "$reference"
 cp "$build/Vistrel.exe" "$app/"
 cp "$build/bench/win32/vistrel_win32_reference.exe" "$reference/"
-(cd "$app" && exec wine Vistrel.exe >/dev/null 2>&1) &
+(cd "$app" && exec wine Vistrel.exe --format "$format" >/dev/null 2>&1) &
 (cd "$reference" && exec wine vistrel_win32_reference.exe "$(winepath -w "$reference")" >/dev/null 2>&1) &
 for _ in $(seq 1 300); do [ -e "$reference/ready" ] && break; sleep 0.1; done
 [ -e "$reference/ready" ] || { echo "the reference did not start" >&2; exit 1; }
@@ -49,5 +51,5 @@ sleep 3
 pid_of() { pgrep -f "$1" | head -1; }
 /usr/bin/python3 "$root/bench/win32/hotkey_driver.py" "$rounds" \
   "$app" "$(pid_of 'Vistrel.exe')" "$reference" "$(pid_of 'vistrel_win32_reference.exe')"
-echo "last files: $(ls -S "$app"/*.bmp | head -1 | xargs stat -c '%n %s' | sed "s|$app/||")," \
+echo "last files: $(ls -S "$app"/*."$format" | head -1 | xargs stat -c '%n %s' | sed "s|$app/||")," \
   "$(ls -S "$reference"/*.bmp | head -1 | xargs stat -c '%n %s' | sed "s|$reference/||")"

@@ -16,8 +16,9 @@ from Xlib.ext import xtest
 
 
 def finals(folder, prefix):
+    # Vistrel's as BMP or PNG (--format png), the reference's as BMP.
     return {e.name for e in os.scandir(folder)
-            if e.name.startswith(prefix) and e.name.endswith(".bmp")}
+            if e.name.startswith(prefix) and e.name.endswith((".bmp", ".png"))}
 
 
 def press(d, keycode_ctrl, keycode):
