@@ -12,29 +12,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-linux}
 
-# soak PID FOLDER PRESSES: presses Ctrl+F1, waits for each file, prints
-# VmRSS every tenth of the run.
-soak() {
-  local pid=$1 folder=$2 presses=$3 every=$(( ${3} / 10 > 0 ? ${3} / 10 : 1 )) i files=0 n start
-  rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
-  echo "presses  files  VmRSS (KiB)"
-  printf '%7d %6d  %s\n' 0 0 "$(rss)"
-  start=$(date +%s)
-  for ((i = 1; i <= presses; i++)); do
-    xdotool key ctrl+F1
-    for n in $(seq 1 1000); do
-      compgen -G "$folder/*.bmp" >/dev/null && break
-      sleep 0.005
-    done
-    compgen -G "$folder/*.bmp" >/dev/null || { echo "press $i: no file within 5 s" >&2; exit 1; }
-    files=$((files + $(compgen -G "$folder/*.bmp" | wc -l)))
-    rm -f "$folder"/*.bmp
-    kill -0 "$pid" || { echo "the program ended at press $i" >&2; exit 1; }
-    ((i % every == 0)) && printf '%7d %6d  %s\n' "$i" "$files" "$(rss)"
-  done
-  echo "$presses presses, $files files, $(( $(date +%s) - start )) s"
-  [ "$files" -eq "$presses" ] || { echo "files and presses differ" >&2; exit 1; }
-}
+# soak PID FOLDER PRESSES: presses Ctrl+F1 through XTest, waits for each
+# file, prints VmRSS every tenth of the run.
+soak() { /usr/bin/python3 "$root/bench/soak_driver.py" "$@"; }
 
 case "$kind" in
   linux)

@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""Soak driver: presses Ctrl+F1 through XTest PRESSES times, waits after each
+press for its capture file, removes it (so the folder stays small) and
+samples the program's VmRSS every tenth of the run. Fails when a press gives
+no file within 5 s, when the program ends, or when files and presses differ.
+
+Usage: soak_driver.py PID FOLDER PRESSES
+"""
+import os
+import sys
+import time
+
+from Xlib import X, XK, display
+from Xlib.ext import xtest
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise SystemExit("the program ended")
+
+
+def captures(folder):
+    return [e.path for e in os.scandir(folder) if e.name.endswith(".bmp")]
+
+
+def main():
+    pid, folder, presses = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
+    every = max(presses // 10, 1)
+    d = display.Display()
+    ctrl = d.keysym_to_keycode(XK.string_to_keysym("Control_L"))
+    f1 = d.keysym_to_keycode(XK.string_to_keysym("F1"))
+    files = 0
+    start = time.monotonic()
+    print("presses  files  VmRSS (KiB)")
+    print(f"{0:7d} {0:6d}  {rss_kib(pid)}", flush=True)
+    for i in range(1, presses + 1):
+        for code, kind in ((ctrl, X.KeyPress), (f1, X.KeyPress), (f1, X.KeyRelease), (ctrl, X.KeyRelease)):
+            xtest.fake_input(d, kind, code)
+        d.sync()
+        deadline = time.monotonic() + 5.0
+        while not (found := captures(folder)):
+            if time.monotonic() > deadline:
+                raise SystemExit(f"press {i}: no file within 5 s")
+            time.sleep(0.001)
+        files += len(found)
+        for path in found:
+            os.unlink(path)
+        os.kill(pid, 0)
+        if i % every == 0:
+            print(f"{i:7d} {files:6d}  {rss_kib(pid)}", flush=True)
+    print(f"{presses} presses, {files} files, {time.monotonic() - start:.0f} s")
+    if files != presses:
+        raise SystemExit("files and presses differ")
+
+
+if __name__ == "__main__":
+    main()
