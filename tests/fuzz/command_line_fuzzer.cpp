@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/linux/command_line.h"
+#include "app/command_line.h"
 
-using vistrel::linux_app::CommandLine;
-using vistrel::linux_app::ParseCommandLine;
-using vistrel::linux_app::UsageError;
+using vistrel::CommandLine;
+using vistrel::ImageFormat;
+using vistrel::ParseCommandLine;
+using vistrel::UsageError;
 
 namespace {
 
@@ -41,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::string_view(error.what()).size() > 0);
     return 0;
   }
-  // Every argument was understood: options, or the folder after --dir.
+  // Every argument was understood: options, the folder after --dir, or the
+  // format after --format.
   Check(!options.help || has("-h") || has("--help"));
+  if (options.format == ImageFormat::Png) Check(has("png") || has("--format=png"));
   if (options.captureFolder.empty()) {
     Check(!has("--dir"));
   } else {
@@ -54,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
     const bool folderOfDir = i > 0 && arguments[i - 1] == "--dir";
-    Check(folderOfDir || a == "-h" || a == "--help" || a == "--dir" || a.starts_with("--dir="));
+    const bool formatOfFormat = i > 0 && arguments[i - 1] == "--format" && !folderOfDir;
+    if (formatOfFormat) Check(a == "bmp" || a == "png");
+    Check(folderOfDir || formatOfFormat || a == "-h" || a == "--help" || a == "--dir" ||
+          a.starts_with("--dir=") || a == "--format" || a == "--format=bmp" || a == "--format=png");
     if (!folderOfDir && (a == "-h" || a == "--help")) Check(options.help);
   }
   return 0;
