@@ -9,6 +9,7 @@
 #include "capture/capture_screen.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/region.h"
+#include "memory_sink.h"
 
 namespace {
 
@@ -30,21 +31,7 @@ Bitmap Desktop() {
   return desktop;
 }
 
-// Keeps the encoded bytes in memory it reuses, like a resident program's
-// file buffer.
-class MemorySink final : public vistrel::ByteSink {
- public:
-  void Write(const std::uint8_t* data, std::size_t size) override {
-    if (used_ + size > bytes_.size()) bytes_.resize(used_ + size);
-    std::memcpy(bytes_.data() + used_, data, size);
-    used_ += size;
-  }
-  void Rewind() { used_ = 0; }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::size_t used_ = 0;
-};
+using vistrel::bench::MemorySink;
 
 // The foreground window covers the whole desktop and a menu stands on it:
 // the largest picture a capture can give.

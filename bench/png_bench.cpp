@@ -19,25 +19,13 @@
 #include "graphics/bitmap.h"
 #include "graphics/bmp_writer.h"
 #include "platform/libpng/png_encoder.h"
+#include "memory_sink.h"
 
 namespace {
 
 using vistrel::Bitmap;
 
-class MemorySink final : public vistrel::ByteSink {
- public:
-  void Write(const std::uint8_t* data, std::size_t size) override {
-    if (used_ + size > bytes_.size()) bytes_.resize(used_ + size);
-    std::memcpy(bytes_.data() + used_, data, size);
-    used_ += size;
-  }
-  void Rewind() { used_ = 0; }
-  std::size_t Used() const { return used_; }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::size_t used_ = 0;
-};
+using vistrel::bench::MemorySink;
 
 std::optional<Bitmap> Load(const std::string& path) {
   png_image image{};

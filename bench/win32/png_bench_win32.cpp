@@ -21,26 +21,14 @@
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/png_encoder.h"
 #include "platform/win32/text.h"
+#include "../memory_sink.h"
 
 namespace {
 
 using vistrel::Bitmap;
 using vistrel::win32::ComPtr;
 
-class MemorySink final : public vistrel::ByteSink {
- public:
-  void Write(const std::uint8_t* data, std::size_t size) override {
-    if (used_ + size > bytes_.size()) bytes_.resize(used_ + size);
-    std::memcpy(bytes_.data() + used_, data, size);
-    used_ += size;
-  }
-  void Rewind() { used_ = 0; }
-  std::size_t Used() const { return used_; }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::size_t used_ = 0;
-};
+using vistrel::bench::MemorySink;
 
 std::optional<Bitmap> Load(const std::string& path) {
   ComPtr<IWICImagingFactory> factory;
