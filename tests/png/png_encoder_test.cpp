@@ -11,23 +11,9 @@
 #include "graphics/pixel_patterns.h"
 #include "support/errors.h"
 
-#ifdef _WIN32
-#include "platform/win32/com_apartment.h"
-#include "platform/win32/png_encoder.h"
-namespace {
-struct SystemPng {
-  vistrel::win32::ComApartment com;
-  vistrel::win32::PngEncoder encoder;
-};
-}  // namespace
-#else
-#include "platform/libpng/png_encoder.h"
-namespace {
-struct SystemPng {
-  vistrel::libpng::PngEncoder encoder;
-};
-}  // namespace
-#endif
+#include "system_png.h"
+
+using vistrel::testing::SystemPng;
 
 namespace vistrel {
 namespace {
