@@ -28,6 +28,7 @@
 #include "platform/x11/monitors.h"
 #include "platform/x11/screen_platform.h"
 #include "run_program.h"
+#include "temporary_folder.h"
 
 extern char** environ;
 
@@ -64,19 +65,7 @@ std::vector<Rect> Sorted(std::vector<Rect> rects) {
   return rects;
 }
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vistrel-monitors-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using xvfb_testing::TemporaryFolder;
 
 // A second client's view of the server, and the programs that change it.
 class OtherClient {

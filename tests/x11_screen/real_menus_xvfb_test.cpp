@@ -266,7 +266,11 @@ class RealMenusTest : public ::testing::Test {
 };
 
 TEST_F(RealMenusTest, XtermsCtrlClickMenuIsCapturedWithItsWindow) {
-  Child xterm({"xterm", "-title", "menu subject", "-geometry", "60x20+100+80"});
+  // No shell and no text cursor: a prompt written late or a cursor redrawn
+  // as the menu takes the pointer would change the window between the
+  // screenshot and the capture.
+  Child xterm({"xterm", "-title", "menu subject", "-geometry", "60x20+100+80", "-e", "sh", "-c",
+               "printf '\\033[?25l'; exec sleep 600"});
   const ::Window client = WaitForActive("menu subject");
   ASSERT_NE(client, 0u);
   const ::Window menu = OpenMenu(

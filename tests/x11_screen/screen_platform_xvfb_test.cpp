@@ -30,6 +30,7 @@
 #include "platform/x11/display.h"
 #include "platform/x11/screen_platform.h"
 #include "run_program.h"
+#include "temporary_folder.h"
 
 extern char** environ;
 
@@ -45,19 +46,7 @@ namespace fs = std::filesystem;
 using xvfb_testing::RectText;
 using xvfb_testing::RunProgram;
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vistrel-xvfb-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using xvfb_testing::TemporaryFolder;
 
 struct WindowPlan {
   int x = 0;
