@@ -49,7 +49,8 @@ class CountingView final : public CaptureView {
   std::int32_t lastWidth = 0;
 };
 
-// Writes every capture to the same name in the temporary folder.
+// Names every capture the same in the temporary folder; the test removes
+// each file once written, as a capture never replaces an earlier one.
 class TemporaryFileProcess final : public platform::ProcessInfo {
  public:
   std::string ExecutablePath() override { return folder + "vistrel-resource-test.exe"; }
@@ -74,11 +75,16 @@ TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   // Something in front to capture, so every capture makes a real picture.
   const auto foreground = testing::ShowSolidWindow({100, 100, 700, 500});
 
+  const std::string capture = process.folder + "vistrel-resource-test1.bmp";
+  const auto captureAndRemove = [&] {
+    capturer.CaptureScreen(view);
+    EXPECT_TRUE(::DeleteFileA(capture.c_str())) << "no capture file";
+  };
   // The first captures make the pictures that later ones reuse.
-  for (int i = 0; i < 3; ++i) capturer.CaptureScreen(view);
+  for (int i = 0; i < 3; ++i) captureAndRemove();
   const int creatableBefore = CreatableGdiObjects();
   const SIZE_T bytesBefore = PrivateBytes();
-  for (int i = 0; i < 200; ++i) capturer.CaptureScreen(view);
+  for (int i = 0; i < 200; ++i) captureAndRemove();
   const int creatableAfter = CreatableGdiObjects();
   const SIZE_T bytesAfter = PrivateBytes();
 
@@ -88,7 +94,6 @@ TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   EXPECT_EQ(creatableAfter, creatableBefore);
   // One leaked desktop picture alone would be megabytes.
   EXPECT_LT(bytesAfter, bytesBefore + 1024 * 1024) << bytesBefore << " -> " << bytesAfter;
-  ::DeleteFileA((process.folder + "vistrel-resource-test1.bmp").c_str());
 }
 
 }  // namespace
