@@ -9,7 +9,7 @@
 #include "capture/capture_screen.h"
 #include "graphics/bmp_writer.h"
 #include "graphics/region.h"
-#include "memory_sink.h"
+#include "encode_timing.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/bmp_writer.h"
 #include "platform/libpng/png_encoder.h"
-#include "memory_sink.h"
+#include "encode_timing.h"
 
 namespace {
 
@@ -39,24 +39,8 @@ std::optional<Bitmap> Load(const std::string& path) {
   return bitmap;
 }
 
-struct Result {
-  double milliseconds;
-  std::size_t bytes;
-};
-
-template <typename Encode>
-Result Measure(int rounds, Encode encode) {
-  MemorySink sink;
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    sink.Rewind();
-    const auto start = std::chrono::steady_clock::now();
-    encode(sink);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], sink.Used()};
-}
+using Result = vistrel::bench::EncodeTiming;
+using vistrel::bench::Measure;
 
 struct Candidate {
   const char* name;

@@ -21,13 +21,14 @@
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/png_encoder.h"
 #include "platform/win32/text.h"
-#include "../memory_sink.h"
+#include "../encode_timing.h"
 
 namespace {
 
 using vistrel::Bitmap;
 using vistrel::win32::ComPtr;
 
+using vistrel::bench::Measure;
 using vistrel::bench::MemorySink;
 
 std::optional<Bitmap> Load(const std::string& path) {
@@ -50,20 +51,6 @@ std::optional<Bitmap> Load(const std::string& path) {
   if (FAILED(converter->CopyPixels(nullptr, UINT(bitmap.Stride()), UINT(bitmap.Stride() * height), bitmap.Row(0))))
     return std::nullopt;
   return bitmap;
-}
-
-template <typename Encode>
-std::pair<double, std::size_t> Measure(int rounds, Encode encode) {
-  MemorySink sink;
-  std::vector<double> times;
-  for (int i = 0; i < rounds; ++i) {
-    sink.Rewind();
-    const auto start = std::chrono::steady_clock::now();
-    encode(sink);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], sink.Used()};
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,5 +27,25 @@ class MemorySink final : public ByteSink {
   std::vector<std::uint8_t> bytes_;
   std::size_t used_ = 0;
 };
+
+// The median time of encoding into a reused sink, and the bytes it made.
+struct EncodeTiming {
+  double milliseconds;
+  std::size_t bytes;
+};
+
+template <typename Encode>
+EncodeTiming Measure(int rounds, Encode encode) {
+  MemorySink sink;
+  std::vector<double> times;
+  for (int i = 0; i < rounds; ++i) {
+    sink.Rewind();
+    const auto start = std::chrono::steady_clock::now();
+    encode(sink);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], sink.Used()};
+}
 
 }  // namespace vistrel::bench
