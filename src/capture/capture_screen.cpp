@@ -74,7 +74,7 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
   // The windows' rectangles are cut to what the monitors show: parts of the
   // desktop between monitors of different sizes stay white like the gaps
   // between windows.
-  Region region;
+  Region windows;
   Rect desktopBounds;
   {
     const ScreenHold hold(screen_);
@@ -86,11 +86,13 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
     CollectMenuWindows(screen_, applicationWindow_, table);
     AppendWindow(table, screen_.ForegroundWindow());
 
-    Region windows;
     for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
       windows.Add(GetVisibleWindowBounds(screen_, table[cell]));
-    region = windows.Intersected(ShownDesktop(screen_, desktopBounds));
   }
+  // The monitors are asked once the screen is let go: other programs wait
+  // no longer for them, and a monitor that changes in between changes
+  // nothing the grab and the list agree on.
+  const Region region = windows.Intersected(ShownDesktop(screen_, desktopBounds));
 
   Bitmap& result = FreeResult();
   CropToRegion(*desktop_, desktopBounds, region, result);

@@ -3,6 +3,8 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <memory>
+
 #include "platform/x11/error_trap.h"
 #include "platform/x11/x_free.h"
 
@@ -29,12 +31,13 @@ std::vector<Rect> RandrMonitors(::Display* display, ::Window root) {
   std::vector<Rect> monitors;
   ErrorTrap trap(display);
   int count = 0;
-  XRRMonitorInfo* info = XRRGetMonitors(display, root, True, &count);
+  const std::unique_ptr<XRRMonitorInfo, decltype(&XRRFreeMonitors)> info(
+      XRRGetMonitors(display, root, True, &count), &XRRFreeMonitors);
   if (!info) return monitors;
   for (int i = 0; i < count; ++i)
-    if (info[i].width > 0 && info[i].height > 0)
-      monitors.push_back(MonitorRect(info[i].x, info[i].y, info[i].width, info[i].height));
-  XRRFreeMonitors(info);
+    if (info.get()[i].width > 0 && info.get()[i].height > 0)
+      monitors.push_back(MonitorRect(info.get()[i].x, info.get()[i].y, info.get()[i].width,
+                                     info.get()[i].height));
   if (trap.FirstErrorCode() != 0) monitors.clear();
   return monitors;
 }
