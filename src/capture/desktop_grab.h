@@ -20,6 +20,15 @@ Rect GetVisibleWindowBounds(platform::ScreenPlatform& screen, platform::WindowHa
 // not fit. A cursor reported hidden is drawn all the same.
 void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target);
 
+// Draws the current cursor into result, the crop of the desktop (whose
+// rectangle is origin) to box, as if it had been drawn on the desktop before
+// the crop: only inside region, where result shows the desktop; the white
+// gaps of the box stay white. The platform draws into patch, a bitmap kept
+// between calls, which then goes back into result span by span. Raises
+// "Integer overflow" as DrawCursor does.
+void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, const Region& region,
+                      const Rect& box, Bitmap& result, Bitmap& patch);
+
 // Gives bitmap (from NewScreenBitmap) the desktop's size and fills it with the
 // screen and the cursor. Returns the desktop's rectangle: pixel (x, y) of the
 // picture shows screen point (x + left, y + top). When the system refuses the

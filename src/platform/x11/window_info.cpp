@@ -1,6 +1,10 @@
 #include "platform/x11/window_info.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -10,6 +14,14 @@
 namespace vistrel::x11 {
 
 namespace {
+
+// A reply XCB allocated with malloc.
+template <typename T>
+struct XcbFree {
+  void operator()(T* reply) const { std::free(reply); }
+};
+template <typename T>
+using XcbFreed = std::unique_ptr<T, XcbFree<T>>;
 
 // A property's 32-bit items (which Xlib hands out as longs), nullopt when the
 // property is missing or not of that type and format.
@@ -60,22 +72,64 @@ WindowType WindowAtoms::TypeOf(Atom atom) const {
 
 std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
                                              ::Window window) {
-  XWindowAttributes attributes{};
-  {
-    ErrorTrap trap(display);
-    if (!XGetWindowAttributes(display, window, &attributes) || trap.FirstErrorCode() != 0)
-      return std::nullopt;
+  return ReadWindowTraits(display, atoms, std::vector<::Window>{window}).front();
+}
+
+std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
+                                                          const WindowAtoms& atoms,
+                                                          const std::vector<::Window>& windows) {
+  // Through XCB on Xlib's own connection: Xlib waits for each answer before
+  // it sends the next request. An error of such a request (a window gone)
+  // comes back with its reply, never to Xlib's handler.
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  std::vector<xcb_get_window_attributes_cookie_t> attributeRequests;
+  std::vector<xcb_get_property_cookie_t> typeRequests;
+  attributeRequests.reserve(windows.size());
+  typeRequests.reserve(windows.size());
+  // The type is asked of unmapped windows too: sparing that request would
+  // cost a second exchange for the mapped ones.
+  for (const ::Window window : windows) {
+    const auto id = static_cast<xcb_window_t>(window);
+    attributeRequests.push_back(xcb_get_window_attributes(connection, id));
+    typeRequests.push_back(xcb_get_property(connection, 0, id, static_cast<xcb_atom_t>(atoms.windowType),
+                                            XCB_ATOM_ATOM, 0, 32));
   }
-  WindowTraits traits;
-  traits.mapped = attributes.map_state != IsUnmapped;
-  traits.overrideRedirect = attributes.override_redirect != False;
-  traits.saveUnder = attributes.save_under != False;
-  // An unmapped window is no open menu whatever its type: spare the request.
-  if (!traits.mapped) return traits;
-  if (const auto types = ReadLongs(display, window, atoms.windowType, XA_ATOM, 32)) {
-    for (const unsigned long atom : *types) traits.types.push_back(atoms.TypeOf(atom));
+  std::vector<std::optional<WindowTraits>> result(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    xcb_generic_error_t* error = nullptr;
+    const XcbFreed<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributeRequests[i], &error));
+    std::free(error);
+    error = nullptr;
+    const XcbFreed<xcb_get_property_reply_t> types(
+        xcb_get_property_reply(connection, typeRequests[i], &error));
+    std::free(error);
+    if (!attributes) continue;
+    WindowTraits traits;
+    traits.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    traits.overrideRedirect = attributes->override_redirect != 0;
+    traits.saveUnder = attributes->save_under != 0;
+    // An unmapped window is no open menu whatever its type.
+    if (traits.mapped && types && types->type == XCB_ATOM_ATOM && types->format == 32) {
+      const auto* atomsOfType = static_cast<const xcb_atom_t*>(xcb_get_property_value(types.get()));
+      const int count = xcb_get_property_value_length(types.get()) / 4;
+      for (int k = 0; k < count; ++k) traits.types.push_back(atoms.TypeOf(atomsOfType[k]));
+    }
+    result[i] = std::move(traits);
   }
-  return traits;
+  return result;
+}
+
+std::optional<Rect> RootRect(::Display* display, ::Window root) {
+  ErrorTrap trap(display);
+  ::Window rootOfRoot = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display, root, &rootOfRoot, &x, &y, &width, &height, &border, &depth) ||
+      trap.FirstErrorCode() != 0)
+    return std::nullopt;
+  // X sizes are at most 65535: these always fit.
+  return Rect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {

@@ -31,6 +31,15 @@ struct WindowAtoms {
 // What the menu rule needs of a window; nullopt when it is gone.
 std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
                                              ::Window window);
+// The same of many windows, in their order, in one round trip: every request
+// goes out before the first answer is awaited, so fifty windows cost the
+// server hold one exchange rather than a hundred.
+std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
+                                                          const WindowAtoms& atoms,
+                                                          const std::vector<::Window>& windows);
+
+// The root's rectangle: the screen's origin and size, in one request.
+std::optional<Rect> RootRect(::Display* display, ::Window root);
 
 // The window's rectangle on the screen with its X border; nullopt when gone.
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);

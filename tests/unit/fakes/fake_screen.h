@@ -85,9 +85,14 @@ class FakeScreen final : public platform::ScreenPlatform {
     x = hotSpotX;
     y = hotSpotY;
   }
+  void CursorSize(platform::CursorHandle, std::int32_t& width, std::int32_t& height) override {
+    width = 3;
+    height = 2;
+  }
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                   platform::CursorHandle handle) override {
     cursorDrawnAt = {x, y};
+    cursorTargetSize = {target.Width(), target.Height()};
     if (handle == 0) return;
     for (std::int32_t dy = 0; dy < 2; ++dy)
       for (std::int32_t dx = 0; dx < 3; ++dx)
@@ -125,7 +130,10 @@ class FakeScreen final : public platform::ScreenPlatform {
   platform::CursorState cursor{};
   std::int32_t hotSpotX = 0;
   std::int32_t hotSpotY = 0;
+  // Where the last DrawCursor put the cursor in its target, and that
+  // target's size.
   std::pair<std::int32_t, std::int32_t> cursorDrawnAt{-999, -999};
+  std::pair<std::int32_t, std::int32_t> cursorTargetSize{0, 0};
   platform::WindowHandle firstWindowAskedOf = 0;
   bool copyFails = false;
   int bitmapsMade = 0;
