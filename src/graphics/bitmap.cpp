@@ -138,6 +138,7 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height) {
     } else {
       FillWhiteRun(row, 0, width, bpp, white_);
     }
+    pixel_runs::ClearRowPadding(row, width, bpp, layout.stride);
   }
   store_ = std::move(store);
   width_ = width;

@@ -53,6 +53,8 @@ class Bitmap {
   const PixelFormat& Format() const { return format_; }
   int BitsPerPixel() const { return format_.bitsPerPixel; }
   // Bytes per row, filled up to a multiple of 4: ((width * bpp + 31) / 32) * 4.
+  // What pads a row (bits and bytes past its last pixel) is zero, so a row
+  // can go to a file as it is; only Row()'s writers can change that.
   std::size_t Stride() const { return stride_; }
 
   // Rows top-down; only while HasPicture().

@@ -74,6 +74,14 @@ void FillWhiteRun(std::uint8_t* row, std::int32_t x, std::int32_t count, int bpp
   }
 }
 
+void ClearRowPadding(std::uint8_t* row, std::int32_t width, int bpp, std::size_t stride) {
+  const std::uint64_t bits = std::uint64_t(std::uint32_t(width)) * std::uint32_t(bpp);
+  const std::size_t pixelBytes = std::size_t((bits + 7) / 8);
+  if (const unsigned spare = unsigned(pixelBytes * 8 - bits); spare != 0)
+    row[pixelBytes - 1] &= std::uint8_t(0xFF << spare);
+  std::memset(row + pixelBytes, 0, stride - pixelBytes);
+}
+
 void CopyRun(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::int32_t sx,
              std::int32_t count, int bpp, bool forceOpaque) {
   if (count <= 0) return;

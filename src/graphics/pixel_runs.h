@@ -45,6 +45,20 @@ inline void CopyOpaque(std::uint8_t* target, const std::uint8_t* source, std::si
   }
 }
 
+// Whether every fourth byte of the pixels is 255.
+inline bool AllOpaque(const std::uint8_t* pixelsAt, std::size_t pixels) {
+  const std::uint64_t mask = FourthByteMask();
+  std::uint64_t all = mask;
+  std::size_t i = 0;
+  for (; i + 2 <= pixels; i += 2) {
+    std::uint64_t two;
+    std::memcpy(&two, pixelsAt + 4 * i, 8);
+    all &= two;
+  }
+  if (i < pixels && pixelsAt[4 * i + 3] != 0xFF) return false;
+  return (all & mask) == mask;
+}
+
 // In place: each step reads its pixels before it writes them back.
 inline void MakeOpaque(std::uint8_t* pixelsAt, std::size_t pixels) {
   CopyOpaque(pixelsAt, pixelsAt, pixels);
@@ -55,6 +69,10 @@ inline void MakeOpaque(std::uint8_t* pixelsAt, std::size_t pixels) {
 // 0x7FFF).
 void FillWhiteRun(std::uint8_t* row, std::int32_t x, std::int32_t count, int bpp,
                   std::uint32_t white);
+
+// Zeroes what pads a row of width pixels up to stride bytes: the spare bits
+// of its last pixel byte and the bytes after it.
+void ClearRowPadding(std::uint8_t* row, std::int32_t width, int bpp, std::size_t stride);
 
 // Copies [sx, sx + count) of src to dx of dst, at depth bpp; the two may be
 // the same row, overlapping included. With forceOpaque the fourth byte of
