@@ -287,7 +287,7 @@ TEST_F(RandrScreenTest, CaptureKeepsWhatTheMonitorsShowAndWhitensTheRest) {
   ScreenCapturer capturer(*platform_, process, files, clipboard, 0);
   class : public CaptureView {
    public:
-    void ShowPicture(const Bitmap&) override {}
+    void ShowPicture(std::shared_ptr<const Bitmap>) override {}
   } view;
   capturer.CaptureScreen(view);
 

@@ -59,8 +59,9 @@ Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
 }
 
 void X11ScreenPlatform::HoldScreen() {
-  // Sent with the first request that awaits an answer: no exchange of its own.
+  // Sent at once (no answer awaited): the screen is held from here.
   XGrabServer(display_);
+  XFlush(display_);
   held_ = true;
 }
 
