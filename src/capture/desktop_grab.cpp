@@ -16,20 +16,36 @@ Rect GetVisibleWindowBounds(platform::ScreenPlatform& screen, platform::WindowHa
   return GetWindowBounds(screen, window);
 }
 
-void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, const Region& region,
-                      const Rect& box, Bitmap& result, Bitmap& patch) {
+namespace {
+
+// The current cursor and its top-left corner in a picture whose pixel (0, 0)
+// shows screen point (origin.left, origin.top).
+struct PlacedCursor {
+  platform::CursorHandle cursor;
+  std::int32_t x;
+  std::int32_t y;
+};
+
+PlacedCursor PlaceCursor(platform::ScreenPlatform& screen, const Rect& origin) {
   const platform::CursorState state = screen.CurrentCursor();
   std::int32_t hotX = 0;
   std::int32_t hotY = 0;
   screen.CursorHotSpot(state.cursor, hotX, hotY);
+  return {state.cursor, CheckedSub(CheckedSub(state.x, hotX), origin.left),
+          CheckedSub(CheckedSub(state.y, hotY), origin.top)};
+}
+
+}  // namespace
+
+void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, const Region& region,
+                      const Rect& box, Bitmap& result, Bitmap& patch) {
   // Placed on the desktop first, so a position out of range fails as when
   // the cursor was drawn there.
-  const std::int32_t x = CheckedSub(CheckedSub(state.x, hotX), origin.left);
-  const std::int32_t y = CheckedSub(CheckedSub(state.y, hotY), origin.top);
-  if (!result.HasPicture() || state.cursor == 0) return;
+  const auto [cursor, x, y] = PlaceCursor(screen, origin);
+  if (!result.HasPicture() || cursor == 0) return;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  screen.CursorSize(state.cursor, width, height);
+  screen.CursorSize(cursor, width, height);
   // In 64 bits: a cursor far off the picture must not wrap back onto it.
   const std::int64_t left = std::int64_t{x} + origin.left;
   const std::int64_t top = std::int64_t{y} + origin.top;
@@ -47,8 +63,7 @@ void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, cons
   patch.SetSize(area.Width(), area.Height());
   for (std::int32_t row = area.top; row < area.bottom; ++row)
     patch.CopySpan(result, area.left - box.left, row - box.top, 0, row - area.top, area.Width());
-  screen.DrawCursor(patch, std::int32_t(left - area.left), std::int32_t(top - area.top),
-                    state.cursor);
+  screen.DrawCursor(patch, std::int32_t(left - area.left), std::int32_t(top - area.top), cursor);
   for (const Region::Band& band : region.Bands(area))
     for (std::int32_t row = band.top; row < band.bottom; ++row)
       for (const Region::Span& span : band.spans)
@@ -57,13 +72,8 @@ void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, cons
 }
 
 void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target) {
-  const platform::CursorState state = screen.CurrentCursor();
-  std::int32_t hotX = 0;
-  std::int32_t hotY = 0;
-  screen.CursorHotSpot(state.cursor, hotX, hotY);
-  const std::int32_t x = CheckedSub(CheckedSub(state.x, hotX), origin.left);
-  const std::int32_t y = CheckedSub(CheckedSub(state.y, hotY), origin.top);
-  if (target.HasPicture()) screen.DrawCursor(target, x, y, state.cursor);
+  const auto [cursor, x, y] = PlaceCursor(screen, origin);
+  if (target.HasPicture()) screen.DrawCursor(target, x, y, cursor);
 }
 
 Rect GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap) {

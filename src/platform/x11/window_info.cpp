@@ -42,6 +42,25 @@ std::optional<std::vector<unsigned long>> ReadLongs(::Display* display, ::Window
   return std::vector<unsigned long>(items, items + count);
 }
 
+struct Geometry {
+  ::Window root = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+};
+
+std::optional<Geometry> ReadGeometry(::Display* display, ::Window window) {
+  ErrorTrap trap(display);
+  Geometry geometry;
+  int x = 0, y = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(display, window, &geometry.root, &x, &y, &geometry.width, &geometry.height,
+                    &geometry.border, &depth) ||
+      trap.FirstErrorCode() != 0)
+    return std::nullopt;
+  return geometry;
+}
+
 }  // namespace
 
 WindowAtoms::WindowAtoms(::Display* display) {
@@ -121,25 +140,19 @@ std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
 }
 
 std::optional<Rect> RootRect(::Display* display, ::Window root) {
-  ErrorTrap trap(display);
-  ::Window rootOfRoot = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display, root, &rootOfRoot, &x, &y, &width, &height, &border, &depth) ||
-      trap.FirstErrorCode() != 0)
-    return std::nullopt;
+  const std::optional<Geometry> geometry = ReadGeometry(display, root);
+  if (!geometry) return std::nullopt;
   // X sizes are at most 65535: these always fit.
-  return Rect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+  return Rect{0, 0, static_cast<std::int32_t>(geometry->width),
+              static_cast<std::int32_t>(geometry->height)};
 }
 
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
+  const std::optional<Geometry> geometry = ReadGeometry(display, window);
+  if (!geometry) return std::nullopt;
+  const ::Window root = geometry->root;
+  const unsigned width = geometry->width, height = geometry->height, border = geometry->border;
   ErrorTrap trap(display);
-  ::Window root = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
-      trap.FirstErrorCode() != 0)
-    return std::nullopt;
   // Where the inside of the window sits on the screen, whatever its parents.
   ::Window child = 0;
   int insideX = 0, insideY = 0;
