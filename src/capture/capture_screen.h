@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "capture/capture_view.h"
@@ -50,7 +51,7 @@ class ScreenCapturer {
   Bitmap& FreeResult();
 
   std::vector<std::shared_ptr<Bitmap>> results_;
-  Bitmap cursorPatch_;  // where the platform draws the cursor, kept for its memory
+  std::optional<Bitmap> cursorPatch_;  // where the platform draws the cursor, kept
 };
 
 }  // namespace vistrel

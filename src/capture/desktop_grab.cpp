@@ -38,7 +38,7 @@ PlacedCursor PlaceCursor(platform::ScreenPlatform& screen, const Rect& origin) {
 }  // namespace
 
 void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, const Region& region,
-                      const Rect& box, Bitmap& result, Bitmap& patch) {
+                      const Rect& box, Bitmap& result, std::optional<Bitmap>& patch) {
   // Placed on the desktop first, so a position out of range fails as when
   // the cursor was drawn there.
   const auto [cursor, x, y] = PlaceCursor(screen, origin);
@@ -59,15 +59,16 @@ void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, cons
 
   // The patch holds the result's pixels under the cursor; only those inside
   // the region are the desktop's, and only those go back.
-  if (!(patch.Format() == result.Format())) patch = screen.NewScreenBitmap();
-  patch.SetSize(area.Width(), area.Height());
+  // Made by the platform, so it can draw into it.
+  if (!patch || !(patch->Format() == result.Format())) patch = screen.NewScreenBitmap();
+  patch->SetSize(area.Width(), area.Height());
   for (std::int32_t row = area.top; row < area.bottom; ++row)
-    patch.CopySpan(result, area.left - box.left, row - box.top, 0, row - area.top, area.Width());
-  screen.DrawCursor(patch, std::int32_t(left - area.left), std::int32_t(top - area.top), cursor);
+    patch->CopySpan(result, area.left - box.left, row - box.top, 0, row - area.top, area.Width());
+  screen.DrawCursor(*patch, std::int32_t(left - area.left), std::int32_t(top - area.top), cursor);
   for (const Region::Band& band : region.Bands(area))
     for (std::int32_t row = band.top; row < band.bottom; ++row)
       for (const Region::Span& span : band.spans)
-        result.CopySpan(patch, span.left - area.left, row - area.top, span.left - box.left,
+        result.CopySpan(*patch, span.left - area.left, row - area.top, span.left - box.left,
                         row - box.top, span.right - span.left);
 }
 
