@@ -47,15 +47,10 @@ std::vector<Rect> X11ScreenPlatform::Monitors() { return monitors_.Read(); }
 Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
   if (window == 0) return {};
   const ::Window client = ToWindow(window);
-  const std::optional<Rect> clientRect = WindowRectOnScreen(display_, client);
-  if (!clientRect) return {};
-  if (client == root_) return *clientRect;
-  const ::Window topLevel = TopLevelOf(display_, client);
-  if (topLevel == 0) return {};
-  const std::optional<Rect> frameRect =
-      topLevel == client ? clientRect : WindowRectOnScreen(display_, topLevel);
-  if (!frameRect) return {};
-  return OuterFrameBounds(*clientRect, *frameRect, ReadGtkFrameExtents(display_, atoms_, client));
+  if (client == root_) return WindowRectOnScreen(display_, client).value_or(Rect{});
+  const std::optional<ClientAndFrame> read = ReadClientAndFrame(display_, atoms_, root_, client);
+  if (!read) return {};
+  return OuterFrameBounds(read->client, read->frame, read->gtkExtents);
 }
 
 void X11ScreenPlatform::HoldScreen() {

@@ -186,12 +186,85 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
   }
 }
 
-std::optional<FrameExtents> ReadGtkFrameExtents(::Display* display, const WindowAtoms& atoms,
-                                                ::Window window) {
-  const auto items = ReadLongs(display, window, atoms.gtkFrameExtents, XA_CARDINAL, 4);
-  if (!items || items->size() != 4) return std::nullopt;
-  const auto item = [&](std::size_t i) { return static_cast<std::int32_t>((*items)[i] & 0xFFFFFFFFu); };
-  return FrameExtents{item(0), item(1), item(2), item(3)};
+namespace {
+
+// A window's rectangle on the screen asked of the server: its geometry and
+// where its inside lies, sent together.
+struct RectRequests {
+  xcb_get_geometry_cookie_t geometry;
+  xcb_translate_coordinates_cookie_t inside;
+};
+
+RectRequests AskRect(xcb_connection_t* connection, ::Window root, ::Window window) {
+  return {xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)),
+          xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window),
+                                    static_cast<xcb_window_t>(root), 0, 0)};
+}
+
+std::optional<Rect> ReadRect(xcb_connection_t* connection, const RectRequests& requests) {
+  xcb_generic_error_t* error = nullptr;
+  const XcbFreed<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, requests.geometry, &error));
+  std::free(error);
+  error = nullptr;
+  const XcbFreed<xcb_translate_coordinates_reply_t> inside(
+      xcb_translate_coordinates_reply(connection, requests.inside, &error));
+  std::free(error);
+  if (!geometry || !inside) return std::nullopt;
+  const std::int32_t b = geometry->border_width;
+  // X coordinates are 16-bit and sizes at most 65535: these always fit.
+  return Rect{inside->dst_x - b, inside->dst_y - b, inside->dst_x + geometry->width + b,
+              inside->dst_y + geometry->height + b};
+}
+
+// The parent of window; nullopt when it is gone.
+std::optional<::Window> ReadParent(xcb_connection_t* connection, xcb_query_tree_cookie_t request) {
+  xcb_generic_error_t* error = nullptr;
+  const XcbFreed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, request, &error));
+  std::free(error);
+  if (!tree) return std::nullopt;
+  return static_cast<::Window>(tree->parent);
+}
+
+}  // namespace
+
+std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const WindowAtoms& atoms,
+                                                 ::Window root, ::Window window) {
+  if (window == root) return std::nullopt;
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const RectRequests clientRequests = AskRect(connection, root, window);
+  const xcb_query_tree_cookie_t parentRequest =
+      xcb_query_tree(connection, static_cast<xcb_window_t>(window));
+  const xcb_get_property_cookie_t extentsRequest =
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
+                       static_cast<xcb_atom_t>(atoms.gtkFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
+  const std::optional<Rect> client = ReadRect(connection, clientRequests);
+  std::optional<::Window> parent = ReadParent(connection, parentRequest);
+  xcb_generic_error_t* error = nullptr;
+  const XcbFreed<xcb_get_property_reply_t> extents(
+      xcb_get_property_reply(connection, extentsRequest, &error));
+  std::free(error);
+  if (!client || !parent || *parent == 0) return std::nullopt;
+
+  ClientAndFrame result{*client, *client, std::nullopt};
+  if (extents && extents->type == XCB_ATOM_CARDINAL && extents->format == 32 &&
+      xcb_get_property_value_length(extents.get()) == 16) {
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+    result.gtkExtents = FrameExtents{static_cast<std::int32_t>(items[0]), static_cast<std::int32_t>(items[1]),
+                                     static_cast<std::int32_t>(items[2]), static_cast<std::int32_t>(items[3])};
+  }
+  ::Window topLevel = window;
+  while (*parent != root) {
+    topLevel = *parent;
+    parent = ReadParent(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(topLevel)));
+    if (!parent || *parent == 0) return std::nullopt;
+  }
+  if (topLevel != window) {
+    const std::optional<Rect> frame = ReadRect(connection, AskRect(connection, root, topLevel));
+    if (!frame) return std::nullopt;
+    result.frame = *frame;
+  }
+  return result;
 }
 
 std::optional<::Window> ReadWindowProperty(::Display* display, ::Window window, Atom property) {

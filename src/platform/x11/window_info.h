@@ -48,8 +48,18 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 // window manager's frame of a client. 0 when gone, or for the root.
 ::Window TopLevelOf(::Display* display, ::Window window);
 
-std::optional<FrameExtents> ReadGtkFrameExtents(::Display* display, const WindowAtoms& atoms,
-                                                ::Window window);
+// What a window's outer bounds are made of: its own rectangle, that of the
+// root's child holding it (itself when it is one) and its _GTK_FRAME_EXTENTS.
+struct ClientAndFrame {
+  Rect client;
+  Rect frame;
+  std::optional<FrameExtents> gtkExtents;
+};
+// Read in few exchanges: the window's rectangle, parent and extents are asked
+// together, then each parent up to the root's child, then that child's
+// rectangle. nullopt when the window is gone or is the root.
+std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const WindowAtoms& atoms,
+                                                 ::Window root, ::Window window);
 
 // A single WINDOW value of a property on window: nullopt when the property is
 // not there.
