@@ -63,6 +63,8 @@ Rect CropToRegion(const GrabbedImage& desktop, const Rect& origin, const Region&
     }
   }
   fillWhiteRows(box.bottom);
+  // The converters write 32-bit pixels opaque, as the spans whitened are.
+  result.MarkOpaque();
   return box;
 }
 

@@ -84,7 +84,8 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       height_(std::exchange(other.height_, 0)),
       stride_(std::exchange(other.stride_, 0)),
       store_(std::move(other.store_)),
-      white_(std::exchange(other.white_, ComputeWhite(PixelFormat{}))) {}
+      white_(std::exchange(other.white_, ComputeWhite(PixelFormat{}))),
+      opaque_(std::exchange(other.opaque_, true)) {}
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
   if (this != &other) {
@@ -96,6 +97,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     stride_ = std::exchange(other.stride_, 0);
     store_ = std::move(other.store_);
     white_ = std::exchange(other.white_, ComputeWhite(PixelFormat{}));
+    opaque_ = std::exchange(other.opaque_, true);
   }
   return *this;
 }
@@ -133,13 +135,15 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height) {
   for (std::int32_t y = 0; y < height; ++y) {
     std::uint8_t* row = data + std::size_t(y) * layout.stride;
     if (y < keepHeight) {
-      CopyRun(row, 0, Row(y), 0, keepWidth, bpp, false);
+      CopyRun(row, 0, std::as_const(*this).Row(y), 0, keepWidth, bpp, false);
       FillWhiteRun(row, keepWidth, width - keepWidth, bpp, white_);
     } else {
       FillWhiteRun(row, 0, width, bpp, white_);
     }
     pixel_runs::ClearRowPadding(row, width, bpp, layout.stride);
   }
+  // Everything but the kept part was whitened, which is opaque.
+  if (keepWidth == 0 || keepHeight == 0) opaque_ = true;
   store_ = std::move(store);
   width_ = width;
   height_ = height;
@@ -147,6 +151,11 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height) {
 }
 
 std::uint8_t* Bitmap::Row(std::int32_t y) {
+  opaque_ = false;  // the caller may write anything there
+  return WritableRow(y);
+}
+
+std::uint8_t* Bitmap::WritableRow(std::int32_t y) {
   if (!store_ || y < 0 || y >= height_) throw RangeCheckError();
   return store_->Data() + std::size_t(y) * stride_;
 }
@@ -160,8 +169,9 @@ std::uint32_t Bitmap::WhitePixel() const { return white_; }
 
 void Bitmap::FillWhite() {
   if (!store_) return;
+  opaque_ = true;
   for (std::int32_t y = 0; y < height_; ++y)
-    FillWhiteRun(Row(y), 0, width_, format_.bitsPerPixel, white_);
+    FillWhiteRun(WritableRow(y), 0, width_, format_.bitsPerPixel, white_);
 }
 
 void Bitmap::CheckSpan(std::int32_t x, std::int32_t y, std::int32_t count) const {
@@ -176,13 +186,13 @@ void Bitmap::CopySpan(const Bitmap& source, std::int32_t sourceX, std::int32_t s
   if (count == 0) return;
   CheckSpan(x, y, count);
   source.CheckSpan(sourceX, sourceY, count);
-  CopyRun(Row(y), x, source.Row(sourceY), sourceX, count, format_.bitsPerPixel, true);
+  CopyRun(WritableRow(y), x, source.Row(sourceY), sourceX, count, format_.bitsPerPixel, true);
 }
 
 void Bitmap::FillSpanWhite(std::int32_t x, std::int32_t y, std::int32_t count) {
   if (count == 0) return;
   CheckSpan(x, y, count);
-  FillWhiteRun(Row(y), x, count, format_.bitsPerPixel, white_);
+  FillWhiteRun(WritableRow(y), x, count, format_.bitsPerPixel, white_);
 }
 
 std::uint32_t Bitmap::Pixel(std::int32_t x, std::int32_t y) const {
@@ -192,7 +202,8 @@ std::uint32_t Bitmap::Pixel(std::int32_t x, std::int32_t y) const {
 
 void Bitmap::SetPixel(std::int32_t x, std::int32_t y, std::uint32_t value) {
   CheckSpan(x, y, 1);
-  WritePixel(Row(y), x, format_.bitsPerPixel, value);
+  if (format_.bitsPerPixel == 32 && value >> 24 != 0xFF) opaque_ = false;
+  WritePixel(WritableRow(y), x, format_.bitsPerPixel, value);
 }
 
 }  // namespace vistrel

@@ -96,7 +96,7 @@ bool IsFileRow(const std::uint8_t* row, const Bitmap& bitmap) {
   const int bpp = bitmap.BitsPerPixel();
   const std::uint64_t bits = std::uint64_t(std::uint32_t(bitmap.Width())) * std::uint32_t(bpp);
   const std::size_t pixelBytes = std::size_t((bits + 7) / 8);
-  if (bpp == 32) return pixel_runs::AllOpaque(row, pixelBytes / 4);
+  if (bpp == 32) return bitmap.KnownOpaque() || pixel_runs::AllOpaque(row, pixelBytes / 4);
   if (const unsigned spare = unsigned(pixelBytes * 8 - bits);
       spare != 0 && (row[pixelBytes - 1] & ~(0xFFu << spare) & 0xFFu) != 0)
     return false;

@@ -28,6 +28,7 @@ bool IsQtLayout(const Bitmap& bitmap) {
       return std::endian::native == std::endian::little;
     case 32: {
       if constexpr (std::endian::native != std::endian::little) return false;
+      if (bitmap.KnownOpaque()) return true;
       for (std::int32_t y = 0; y < bitmap.Height(); ++y)
         if (!pixel_runs::AllOpaque(bitmap.Row(y), std::size_t(bitmap.Width()))) return false;
       return true;
