@@ -2,8 +2,11 @@
 // then per round presses each resident program's hotkey in-process with XTest
 // and waits (inotify) for the complete file, and runs each one-shot tool to
 // its end; the rounds interleave the subjects so they share the conditions.
-// Afterwards it reads vistrel's memory (VmHWM, VmRSS) before and after 200
-// further captures.
+// Afterwards it times how long each resident program keeps other clients
+// waiting per capture (a probe connection's longest round trip while the
+// capture runs: the server held, or busy with the grab), with 50 more mapped
+// windows under its own, and reads vistrel's memory (VmHWM, VmRSS) before
+// and after 200 further captures.
 //
 // Usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR SHOT_DIR [ROUNDS]
 //   vistrel: Ctrl+F1 into VISTREL_DIR; the reference: Ctrl+F2 into
@@ -20,11 +23,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +67,32 @@ class BenchScreen {
 
   int width() const { return width_; }
   int height() const { return height_; }
+
+  // Small mapped windows that the window list of a capture walks through.
+  void MapWindowsBelow(int count) {
+    const Window root = DefaultRootWindow(display_);
+    for (int i = 0; i < count; ++i) {
+      const Window window =
+          XCreateSimpleWindow(display_, root, 20 * (i % 10), 20 * (i / 10), 120, 80, 0, 0, 0x808080);
+      XStoreName(display_, window, ("vistrel-bench-" + std::to_string(i)).c_str());
+      XMapWindow(display_, window);
+    }
+    XSync(display_, False);
+  }
+
+  int TopLevelCount() {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+    int mapped = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable) ++mapped;
+    }
+    if (children) XFree(children);
+    return mapped;
+  }
 
   // A full-screen window of ours in front, active, with the pointer on it.
   void ShowWindowInFront() {
@@ -158,6 +189,59 @@ class FolderWatch {
   int fd_ = -1;
 };
 
+// Round trips on a connection of its own, back to back, on a thread: while
+// another client holds the server (or the server is busy with its request)
+// one of them waits until it is free. The longest one in a window of time is
+// how long others were kept waiting. Runs only while measured: it takes a
+// core of its own.
+class StallProbe {
+ public:
+  StallProbe() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) Die("the probe has no X display");
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~StallProbe() {
+    running_ = false;
+    thread_.join();
+    XCloseDisplay(display_);
+  }
+  void Begin() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    longest_ = 0;
+  }
+  double End() {
+    // The round trip under way may be the one waiting: let it finish.
+    const auto seen = trips_.load();
+    while (trips_.load() < seen + 2) std::this_thread::yield();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return longest_;
+  }
+
+ private:
+  void Run() {
+    auto last = Clock::now();
+    while (running_) {
+      XNoOp(display_);
+      XSync(display_, False);
+      const auto now = Clock::now();
+      const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+      last = now;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        longest_ = std::max(longest_, gap);
+      }
+      ++trips_;
+    }
+  }
+
+  Display* display_;
+  std::atomic<bool> running_{true};
+  std::atomic<long> trips_{0};
+  std::mutex mutex_;
+  double longest_ = 0;
+  std::thread thread_;
+};
+
 double RunToEnd(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
@@ -204,7 +288,10 @@ int main(int argc, char** argv) {
   // png: vistrel runs with --format png, and scrot and maim write PNG too.
   const std::string format = argc > 6 ? argv[6] : "bmp";
 
+  XInitThreads();  // the stall probe's connection lives on a thread of its own
   BenchScreen screen;
+  const int extraWindows = 50;
+  screen.MapWindowsBelow(extraWindows);
   screen.ShowWindowInFront();
   const off_t size = 54 + off_t{screen.width()} * screen.height() * 4;
   FolderWatch vistrelFiles(vistrelDir, format == "png" ? 0 : size, "." + format);
@@ -248,6 +335,31 @@ int main(int argc, char** argv) {
   const double ratio = series[0].Quantile(0.5) / series[1].Quantile(0.5);
   std::printf("  vistrel / reference (medians): %.2fx%s\n", ratio,
               format == "bmp" ? " (goal: within 1.3x)" : " (vistrel encodes PNG, the reference writes BMP)");
+  std::printf("  scrot / vistrel: %.1fx (goal: at least 5x), maim / vistrel: %.1fx (goal: at least 10x)\n",
+              series[2].Quantile(0.5) / series[0].Quantile(0.5), series[3].Quantile(0.5) / series[0].Quantile(0.5));
+
+  // How long other clients wait per capture, with the windows mapped.
+  {
+    StallProbe probe;
+    Series stalls[] = {{"vistrel (Ctrl+F1)", {}}, {"reference (Ctrl+F2)", {}}};
+    const int presses = 30;
+    for (int i = 0; i < presses; ++i) {
+      probe.Begin();
+      press(XK_F1, vistrelFiles);
+      stalls[0].ms.push_back(probe.End());
+      probe.Begin();
+      press(XK_F2, referenceFiles);
+      stalls[1].ms.push_back(probe.End());
+    }
+    std::printf("longest wait of another client per capture (server held or busy), %d mapped top-level "
+                "windows, %d captures:\n",
+                screen.TopLevelCount(), presses);
+    std::printf("  %-22s %9s %9s %9s\n", "", "median", "p90", "max");
+    for (const auto& s : stalls) {
+      std::printf("  %-22s %7.2f ms %7.2f ms %7.2f ms\n", s.name.c_str(), s.Quantile(0.5), s.Quantile(0.9),
+                  s.Quantile(1.0));
+    }
+  }
 
   const auto before = MemoryOf(vistrelPid);
   const int captures = 200;

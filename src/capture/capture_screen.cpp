@@ -25,16 +25,19 @@ class ScreenHold {
 
 }  // namespace
 
-void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& region, Bitmap& result) {
-  const Rect surface{origin.left, origin.top, CheckedAdd(origin.left, desktop.Width()),
-                     CheckedAdd(origin.top, desktop.Height())};
-  const Rect box = desktop.HasPicture() ? region.BoundingBox(surface) : Rect{};
-  if (!(result.Format() == desktop.Format())) result = Bitmap(desktop.Format());
+Rect CropToRegion(const GrabbedImage& desktop, const Rect& origin, const Region& region,
+                  Bitmap& result) {
+  const Rect surface{origin.left, origin.top, CheckedAdd(origin.left, desktop.width),
+                     CheckedAdd(origin.top, desktop.height)};
+  const bool hasSurface = desktop.width > 0 && desktop.height > 0;
+  const Rect box = hasSurface ? region.BoundingBox(surface) : Rect{};
+  if (!(result.Format() == desktop.format)) result = Bitmap(desktop.format);
   result.SetSize(box.right - box.left, box.bottom - box.top);
-  if (!result.HasPicture()) return;
+  if (!result.HasPicture()) return box;
 
-  // One pass over the box: each row is white where no band span covers it
-  // and the desktop's pixels where one does.
+  // Each row is white where no band span covers it and the desktop's pixels,
+  // converted on the way, where one does. A refused grab shows white.
+  const bool hasPixels = desktop.HasPixels();
   std::int32_t y = box.top;
   const auto fillWhiteRows = [&](std::int32_t until) {
     for (; y < until; ++y) result.FillSpanWhite(0, y - box.top, box.right - box.left);
@@ -43,17 +46,30 @@ void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& regio
     fillWhiteRows(band.top);
     for (; y < band.bottom; ++y) {
       const std::int32_t row = y - box.top;
+      std::uint8_t* out = result.Row(row);
+      const std::uint8_t* in = hasPixels ? desktop.Row(y - origin.top) : nullptr;
       std::int32_t x = box.left;
       for (const Region::Span& span : band.spans) {
         result.FillSpanWhite(x - box.left, row, span.left - x);
-        result.CopySpan(desktop, span.left - origin.left, y - origin.top, span.left - box.left, row,
-                        span.right - span.left);
+        if (hasPixels) {
+          desktop.converter->ConvertRun(in, span.left - origin.left, out, span.left - box.left,
+                                        span.right - span.left);
+        } else {
+          result.FillSpanWhite(span.left - box.left, row, span.right - span.left);
+        }
         x = span.right;
       }
       result.FillSpanWhite(x - box.left, row, box.right - x);
     }
   }
   fillWhiteRows(box.bottom);
+  // The converters write 32-bit pixels opaque, as the spans whitened are.
+  result.MarkOpaque();
+  return box;
+}
+
+void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& region, Bitmap& result) {
+  CropToRegion(GrabbedImageOf(desktop), origin, region, result);
 }
 
 ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
@@ -67,20 +83,20 @@ ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::Proce
       encoder_(encoder) {}
 
 void ScreenCapturer::CaptureScreen(CaptureView& view) {
-  // The desktop is grabbed before the windows are listed, so the list tells
-  // what was on the screen just after the picture was taken.
-  // A new picture only when the screen's format changed: same size and format
-  // reuse the memory of the last capture.
+  // The screen is held only while it is read: the desktop's pixels, then the
+  // windows, so the list tells what was on the screen just after the picture
+  // was taken. Every other program waits meanwhile, so the conversion and
+  // the cursor come after.
   // The windows' rectangles are cut to what the monitors show: parts of the
   // desktop between monitors of different sizes stay white like the gaps
   // between windows.
   Region windows;
   Rect desktopBounds;
+  GrabbedImage desktop;
   {
     const ScreenHold hold(screen_);
-    Bitmap fresh = screen_.NewScreenBitmap();
-    if (!desktop_ || !(desktop_->Format() == fresh.Format())) desktop_ = std::move(fresh);
-    desktopBounds = GrabDesktop(screen_, *desktop_);
+    desktopBounds = screen_.DesktopBounds();
+    desktop = screen_.GrabScreen(desktopBounds);
 
     TWindowTable table{};
     CollectMenuWindows(screen_, applicationWindow_, table);
@@ -95,7 +111,8 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
   const Region region = windows.Intersected(ShownDesktop(screen_, desktopBounds));
 
   Bitmap& result = FreeResult();
-  CropToRegion(*desktop_, desktopBounds, region, result);
+  const Rect box = CropToRegion(desktop, desktopBounds, region, result);
+  DrawCursorInside(screen_, desktopBounds, region, box, result, cursorPatch_);
   view.ShowPicture(results_.front());
   // Other programs paste from the picture as it is now; the next capture
   // crops into another one while this one is offered. A capture that cannot

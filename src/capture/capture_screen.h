@@ -19,7 +19,11 @@ namespace vistrel {
 // region inside the desktop picture; pixels of the box outside the region are
 // white. Pixel (x, y) of desktop shows screen point (x + origin.left,
 // y + origin.top); region is in screen coordinates. result takes desktop's
-// format; it is 0 x 0 when nothing is covered.
+// format; it is 0 x 0 when nothing is covered. One pass: each pixel of the
+// result is written once, converted straight from the grabbed rows. Returns
+// the box in screen coordinates.
+Rect CropToRegion(const GrabbedImage& desktop, const Rect& origin, const Region& region,
+                  Bitmap& result);
 void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& region, Bitmap& result);
 
 // One capture per hotkey press: the desktop with the cursor, kept only where
@@ -50,8 +54,8 @@ class ScreenCapturer {
   // so a picture handed out never changes under its holder.
   Bitmap& FreeResult();
 
-  std::optional<Bitmap> desktop_;  // made by the platform, so it can draw into it
   std::vector<std::shared_ptr<Bitmap>> results_;
+  std::optional<Bitmap> cursorPatch_;  // where the platform draws the cursor, kept
 };
 
 }  // namespace vistrel

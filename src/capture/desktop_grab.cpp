@@ -1,5 +1,6 @@
 #include "capture/desktop_grab.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "support/checked.h"
@@ -15,14 +16,65 @@ Rect GetVisibleWindowBounds(platform::ScreenPlatform& screen, platform::WindowHa
   return GetWindowBounds(screen, window);
 }
 
-void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target) {
+namespace {
+
+// The current cursor and its top-left corner in a picture whose pixel (0, 0)
+// shows screen point (origin.left, origin.top).
+struct PlacedCursor {
+  platform::CursorHandle cursor;
+  std::int32_t x;
+  std::int32_t y;
+};
+
+PlacedCursor PlaceCursor(platform::ScreenPlatform& screen, const Rect& origin) {
   const platform::CursorState state = screen.CurrentCursor();
   std::int32_t hotX = 0;
   std::int32_t hotY = 0;
   screen.CursorHotSpot(state.cursor, hotX, hotY);
-  const std::int32_t x = CheckedSub(CheckedSub(state.x, hotX), origin.left);
-  const std::int32_t y = CheckedSub(CheckedSub(state.y, hotY), origin.top);
-  if (target.HasPicture()) screen.DrawCursor(target, x, y, state.cursor);
+  return {state.cursor, CheckedSub(CheckedSub(state.x, hotX), origin.left),
+          CheckedSub(CheckedSub(state.y, hotY), origin.top)};
+}
+
+}  // namespace
+
+void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, const Region& region,
+                      const Rect& box, Bitmap& result, std::optional<Bitmap>& patch) {
+  // Placed on the desktop first, so a position out of range fails as when
+  // the cursor was drawn there.
+  const auto [cursor, x, y] = PlaceCursor(screen, origin);
+  if (!result.HasPicture() || cursor == 0) return;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  screen.CursorSize(cursor, width, height);
+  // In 64 bits: a cursor far off the picture must not wrap back onto it.
+  const std::int64_t left = std::int64_t{x} + origin.left;
+  const std::int64_t top = std::int64_t{y} + origin.top;
+  const std::int64_t clipLeft = std::max<std::int64_t>(left, box.left);
+  const std::int64_t clipTop = std::max<std::int64_t>(top, box.top);
+  const std::int64_t clipRight = std::min<std::int64_t>(left + std::max(width, 0), box.right);
+  const std::int64_t clipBottom = std::min<std::int64_t>(top + std::max(height, 0), box.bottom);
+  if (clipLeft >= clipRight || clipTop >= clipBottom) return;
+  const Rect area{std::int32_t(clipLeft), std::int32_t(clipTop), std::int32_t(clipRight),
+                  std::int32_t(clipBottom)};
+
+  // The patch holds the result's pixels under the cursor; only those inside
+  // the region are the desktop's, and only those go back.
+  // Made by the platform, so it can draw into it.
+  if (!patch || !(patch->Format() == result.Format())) patch = screen.NewScreenBitmap();
+  patch->SetSize(area.Width(), area.Height());
+  for (std::int32_t row = area.top; row < area.bottom; ++row)
+    patch->CopySpan(result, area.left - box.left, row - box.top, 0, row - area.top, area.Width());
+  screen.DrawCursor(*patch, std::int32_t(left - area.left), std::int32_t(top - area.top), cursor);
+  for (const Region::Band& band : region.Bands(area))
+    for (std::int32_t row = band.top; row < band.bottom; ++row)
+      for (const Region::Span& span : band.spans)
+        result.CopySpan(*patch, span.left - area.left, row - area.top, span.left - box.left,
+                        row - box.top, span.right - span.left);
+}
+
+void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target) {
+  const auto [cursor, x, y] = PlaceCursor(screen, origin);
+  if (target.HasPicture()) screen.DrawCursor(target, x, y, cursor);
 }
 
 Rect GrabDesktop(platform::ScreenPlatform& screen, Bitmap& bitmap) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "graphics/bitmap.h"
 #include "graphics/region.h"
 #include "platform/screen_platform.h"
@@ -19,6 +21,16 @@ Rect GetVisibleWindowBounds(platform::ScreenPlatform& screen, platform::WindowHa
 // (origin.left, origin.top). Raises "Integer overflow" when the position does
 // not fit. A cursor reported hidden is drawn all the same.
 void DrawCursor(platform::ScreenPlatform& screen, const Rect& origin, Bitmap& target);
+
+// Draws the current cursor into result, the crop of the desktop (whose
+// rectangle is origin) to box, as if it had been drawn on the desktop before
+// the crop: only inside region, where result shows the desktop; the white
+// gaps of the box stay white. The platform draws into patch, a bitmap of its
+// own kept between calls (made when empty or of another format), which then
+// goes back into result span by span. Raises "Integer overflow" as
+// DrawCursor does.
+void DrawCursorInside(platform::ScreenPlatform& screen, const Rect& origin, const Region& region,
+                      const Rect& box, Bitmap& result, std::optional<Bitmap>& patch);
 
 // Gives bitmap (from NewScreenBitmap) the desktop's size and fills it with the
 // screen and the cursor. Returns the desktop's rectangle: pixel (x, y) of the

@@ -13,7 +13,7 @@ namespace vistrel {
 // foreground window last.
 using TWindowTable = std::array<platform::WindowHandle, 501>;
 
-inline constexpr const char* kMenuWindowClass = "#32768";
+using platform::kMenuWindowClass;
 
 // Appends handle; raises "Range check error" when the table is full (the
 // count has then already moved past 500, as in a checked store).

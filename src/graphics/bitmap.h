@@ -53,12 +53,28 @@ class Bitmap {
   const PixelFormat& Format() const { return format_; }
   int BitsPerPixel() const { return format_.bitsPerPixel; }
   // Bytes per row, filled up to a multiple of 4: ((width * bpp + 31) / 32) * 4.
+  // What pads a row (bits and bytes past its last pixel) is zero, so a row
+  // can go to a file as it is; only Row()'s writers can change that.
   std::size_t Stride() const { return stride_; }
 
-  // Rows top-down; only while HasPicture().
+  // Rows top-down; only while HasPicture(). Writing through a row may leave
+  // any 32-bit fourth byte: the non-const one forgets KnownOpaque.
   std::uint8_t* Row(std::int32_t y);
   const std::uint8_t* Row(std::int32_t y) const;
-  PixelStore* Store() { return store_.get(); }
+  // The memory itself, for a system to draw into: forgets KnownOpaque too.
+  PixelStore* Store() {
+    opaque_ = false;
+    return store_.get();
+  }
+
+  // Whether every 32-bit pixel's fourth byte is known to be 255, as the
+  // whitening, the span copy and SetPixel of such a value leave it: then the
+  // rows go to a file or the window as they are, without a look at each
+  // pixel. Always true at other depths, where there is no such byte.
+  bool KnownOpaque() const { return opaque_ || format_.bitsPerPixel != 32; }
+  // Said by a writer through Row() that sets every fourth byte to 255 (the
+  // capture's converters).
+  void MarkOpaque() { opaque_ = true; }
 
   // The pixel value that shows white in this format (for 8 bits or fewer the
   // index of the palette entry nearest to white).
@@ -82,6 +98,7 @@ class Bitmap {
  private:
   void Resize(std::int32_t width, std::int32_t height);
   void CheckSpan(std::int32_t x, std::int32_t y, std::int32_t count) const;
+  std::uint8_t* WritableRow(std::int32_t y);  // for the operations that keep opaque_
 
   PixelFormat format_;
   PixelStoreFactory storeFactory_;
@@ -90,6 +107,7 @@ class Bitmap {
   std::size_t stride_ = 0;
   std::unique_ptr<PixelStore> store_;
   std::uint32_t white_ = 0xFFFFFFFFu;
+  bool opaque_ = true;  // no pixel yet, or every one written opaque
 };
 
 }  // namespace vistrel

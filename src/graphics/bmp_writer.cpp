@@ -17,6 +17,9 @@ constexpr std::size_t kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 // Large enough that a file system sees few writes, small enough to stay in
 // cache; a row longer than this gets a buffer of its own length.
 constexpr std::size_t kChunkSize = 64 * 1024;
+// Rows handed over at once to a sink that takes them in place: about what a
+// core's cache holds, so the check and the system's copy read them once.
+constexpr std::size_t kBatchSize = 256 * 1024;
 
 void Put16(std::uint8_t* at, std::uint32_t value) {
   at[0] = std::uint8_t(value);
@@ -87,20 +90,30 @@ void PutRow(std::uint8_t* out, const std::uint8_t* row, const Bitmap& bitmap) {
   std::memset(out + pixelBytes, 0, stride - pixelBytes);
 }
 
-// The file from byte skip on: 0 for the whole file, the file header's size
-// for the packed DIB.
-void WriteFrom(std::size_t skip, const Bitmap& bitmap, ByteSink& sink) {
-  if (!bitmap.HasPicture()) return;
-  const FileLayout layout = LayoutOf(bitmap);
-  const std::size_t stride = bitmap.Stride();
-  const std::size_t head = layout.offBits;
+// Whether the picture's row is already the file's row: the 32-bit fourth
+// bytes all 255, the bits and bytes that pad it zero.
+bool IsFileRow(const std::uint8_t* row, const Bitmap& bitmap) {
+  const int bpp = bitmap.BitsPerPixel();
+  const std::uint64_t bits = std::uint64_t(std::uint32_t(bitmap.Width())) * std::uint32_t(bpp);
+  const std::size_t pixelBytes = std::size_t((bits + 7) / 8);
+  if (bpp == 32) return bitmap.KnownOpaque() || pixel_runs::AllOpaque(row, pixelBytes / 4);
+  if (const unsigned spare = unsigned(pixelBytes * 8 - bits);
+      spare != 0 && (row[pixelBytes - 1] & ~(0xFFu << spare) & 0xFFu) != 0)
+    return false;
+  for (std::size_t i = pixelBytes; i < bitmap.Stride(); ++i)
+    if (row[i] != 0) return false;
+  return true;
+}
+
+// The headers and the colour table.
+std::vector<std::uint8_t> FileHead(const Bitmap& bitmap, const FileLayout& layout,
+                                   std::size_t capacity) {
   std::vector<std::uint8_t> buffer;
   try {
-    buffer.resize(std::max({kChunkSize, stride, head}));
+    buffer.resize(std::max<std::size_t>(capacity, layout.offBits));
   } catch (const std::bad_alloc&) {
     throw OutOfResourcesError();
   }
-
   PutHeaders(buffer.data(), bitmap, layout);
   std::uint8_t* entry = buffer.data() + kHeadersSize;
   for (std::size_t i = 0; i < layout.paletteEntries; ++i, entry += 4) {
@@ -110,8 +123,14 @@ void WriteFrom(std::size_t skip, const Bitmap& bitmap, ByteSink& sink) {
     entry[2] = c.red;
     entry[3] = 0;
   }
+  return buffer;
+}
 
-  std::size_t used = head;
+// Rows gathered into chunks, for sinks that store what they are given.
+void WriteChunks(std::size_t skip, const Bitmap& bitmap, const FileLayout& layout, ByteSink& sink) {
+  const std::size_t stride = bitmap.Stride();
+  std::vector<std::uint8_t> buffer = FileHead(bitmap, layout, std::max(kChunkSize, stride));
+  std::size_t used = layout.offBits;
   for (std::int32_t y = bitmap.Height() - 1; y >= 0; --y) {
     if (buffer.size() - used < stride) {
       sink.Write(buffer.data() + skip, used - skip);
@@ -122,6 +141,62 @@ void WriteFrom(std::size_t skip, const Bitmap& bitmap, ByteSink& sink) {
     used += stride;
   }
   if (used > skip) sink.Write(buffer.data() + skip, used - skip);
+}
+
+// Rows passed where they lie, a batch at a time: each batch is read once to
+// check it and is still in the cache when the system copies it. Only a row
+// that is not yet the file's row is copied, into a spare row of the batch.
+void WriteRowsInPlace(std::size_t skip, const Bitmap& bitmap, const FileLayout& layout,
+                      ByteSink& sink) {
+  const std::size_t stride = bitmap.Stride();
+  const std::size_t batchRows = std::max<std::size_t>(1, kBatchSize / stride);
+  const std::vector<std::uint8_t> head = FileHead(bitmap, layout, 0);
+  std::vector<std::uint8_t> spare;
+  std::vector<ByteRun> runs;
+  try {
+    runs.reserve(batchRows + 1);
+  } catch (const std::bad_alloc&) {
+    throw OutOfResourcesError();
+  }
+  runs.push_back({head.data() + skip, head.size() - skip});
+  std::size_t spareUsed = 0;
+  std::size_t rowsInBatch = 0;
+  for (std::int32_t y = bitmap.Height() - 1; y >= 0; --y) {
+    const std::uint8_t* row = bitmap.Row(y);
+    if (!IsFileRow(row, bitmap)) {
+      if (spare.empty()) {
+        try {
+          spare.resize(batchRows * stride);
+        } catch (const std::bad_alloc&) {
+          throw OutOfResourcesError();
+        }
+      }
+      std::uint8_t* copy = spare.data() + spareUsed;
+      PutRow(copy, row, bitmap);
+      spareUsed += stride;
+      row = copy;
+    }
+    runs.push_back({row, stride});
+    if (++rowsInBatch == batchRows) {
+      sink.WriteRuns(runs.data(), runs.size());
+      runs.clear();
+      spareUsed = 0;
+      rowsInBatch = 0;
+    }
+  }
+  if (!runs.empty()) sink.WriteRuns(runs.data(), runs.size());
+}
+
+// The file from byte skip on: 0 for the whole file, the file header's size
+// for the packed DIB.
+void WriteFrom(std::size_t skip, const Bitmap& bitmap, ByteSink& sink) {
+  if (!bitmap.HasPicture()) return;
+  const FileLayout layout = LayoutOf(bitmap);
+  if (sink.GathersRuns()) {
+    WriteRowsInPlace(skip, bitmap, layout, sink);
+  } else {
+    WriteChunks(skip, bitmap, layout, sink);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs of 32-bit pixels made opaque on the way: shared by the bitmap's span
-// copy and the BMP writer, the two places the capture's time goes.
+// Runs of pixels on raw rows in a picture's own layout: the copy and the
+// white fill every pass over a capture is made of. 32-bit runs are made
+// opaque on the way where a picture leaves the program (crop, file, window).
 
 #include <cstddef>
 #include <cstdint>
@@ -44,9 +45,40 @@ inline void CopyOpaque(std::uint8_t* target, const std::uint8_t* source, std::si
   }
 }
 
+// Whether every fourth byte of the pixels is 255.
+inline bool AllOpaque(const std::uint8_t* pixelsAt, std::size_t pixels) {
+  const std::uint64_t mask = FourthByteMask();
+  std::uint64_t all = mask;
+  std::size_t i = 0;
+  for (; i + 2 <= pixels; i += 2) {
+    std::uint64_t two;
+    std::memcpy(&two, pixelsAt + 4 * i, 8);
+    all &= two;
+  }
+  if (i < pixels && pixelsAt[4 * i + 3] != 0xFF) return false;
+  return (all & mask) == mask;
+}
+
 // In place: each step reads its pixels before it writes them back.
 inline void MakeOpaque(std::uint8_t* pixelsAt, std::size_t pixels) {
   CopyOpaque(pixelsAt, pixelsAt, pixels);
 }
+
+// Sets pixels [x, x + count) of row to white, the stored value white (the
+// palette index at 8 bits or fewer; 32 and 24 bits are all ones, 16 is
+// 0x7FFF).
+void FillWhiteRun(std::uint8_t* row, std::int32_t x, std::int32_t count, int bpp,
+                  std::uint32_t white);
+
+// Zeroes what pads a row of width pixels up to stride bytes: the spare bits
+// of its last pixel byte and the bytes after it.
+void ClearRowPadding(std::uint8_t* row, std::int32_t width, int bpp, std::size_t stride);
+
+// Copies [sx, sx + count) of src to dx of dst, at depth bpp; the two may be
+// the same row, overlapping included. With forceOpaque the fourth byte of
+// 32-bit pixels becomes 255: GDI leaves it undefined, and decoders that read
+// it as alpha would otherwise show holes.
+void CopyRun(std::uint8_t* dst, std::int32_t dx, const std::uint8_t* src, std::int32_t sx,
+             std::int32_t count, int bpp, bool forceOpaque);
 
 }  // namespace vistrel::pixel_runs

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/bitmap.h"
+#include "graphics/grabbed_image.h"
 #include "platform/types.h"
 #include "support/rect.h"
 
@@ -20,6 +21,10 @@ struct CursorState {
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
+
+// The class name the capture looks for: what Windows names its popup menus,
+// and what other systems name the windows they take for open menus.
+inline constexpr const char* kMenuWindowClass = "#32768";
 
 // The screen and its windows, as the capture sees them.
 class ScreenPlatform {
@@ -58,10 +63,20 @@ class ScreenPlatform {
   // False when the system refused the copy (a locked or secure desktop):
   // target is then unchanged.
   virtual bool CopyDesktop(const Rect& desktop, Bitmap& target) = 0;
+  // The screen's pixels from screen point (desktop.left, desktop.top), at
+  // desktop's size, as the system hands them over; rows null when it refused.
+  // Valid until the next call. By default CopyDesktop into a picture kept
+  // from one call to the next (a new one only when the format changed);
+  // systems whose screen copy is not yet in the capture's format hand over
+  // their own rows with a converter, so the crop is the only pass over them.
+  virtual GrabbedImage GrabScreen(const Rect& desktop);
 
   virtual CursorState CurrentCursor() = 0;
   // The cursor's hot spot, as signed pixel offsets; (0, 0) when unknown.
   virtual void CursorHotSpot(CursorHandle cursor, std::int32_t& x, std::int32_t& y) = 0;
+  // At least the size DrawCursor covers from its top-left corner (a larger
+  // one only costs a little copying); (0, 0) when there is nothing to draw.
+  virtual void CursorSize(CursorHandle cursor, std::int32_t& width, std::int32_t& height) = 0;
   // Draws the cursor with its mask (inverting parts invert) at the default
   // icon size, first frame, with its top-left corner at (x, y) of target.
   virtual void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y, CursorHandle cursor) = 0;
@@ -73,6 +88,9 @@ class ScreenPlatform {
   // At most 99 characters; empty when it cannot be read.
   virtual std::string ClassName(WindowHandle window) = 0;
   virtual WindowHandle ForegroundWindow() = 0;
+
+ private:
+  std::optional<Bitmap> copied_;  // GrabScreen's picture when it copies
 };
 
 }  // namespace vistrel::platform

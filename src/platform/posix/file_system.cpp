@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <limits.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -65,6 +68,34 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
     if (!committed_) {
       file_.Reset();
       ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+    }
+  }
+
+  // Many pieces to the system in one call, straight from where they lie.
+  bool GathersRuns() const override { return true; }
+  void WriteRuns(const ByteRun* runs, std::size_t count) override {
+    Flush();
+    std::vector<iovec> pieces;
+    pieces.reserve(std::min<std::size_t>(count, IOV_MAX));
+    std::size_t next = 0;     // the first run not yet in pieces
+    std::size_t offset = 0;   // of it, bytes already written
+    while (next < count) {
+      pieces.clear();
+      for (std::size_t i = next; i < count && pieces.size() < IOV_MAX; ++i) {
+        const std::size_t skip = i == next ? offset : 0;
+        pieces.push_back({const_cast<std::uint8_t*>(runs[i].data + skip), runs[i].size - skip});
+      }
+      const ssize_t written = ::writev(file_.Get(), pieces.data(), static_cast<int>(pieces.size()));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) throw StreamWriteError();
+      // A short write ends inside some run: go on from there.
+      auto left = static_cast<std::size_t>(written);
+      while (next < count && left >= runs[next].size - offset) {
+        left -= runs[next].size - offset;
+        offset = 0;
+        ++next;
+      }
+      offset += left;
     }
   }
 

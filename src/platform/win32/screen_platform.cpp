@@ -1,5 +1,7 @@
 #include "platform/win32/screen_platform.h"
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include "platform/win32/dib_section.h"
@@ -134,6 +136,17 @@ void Win32ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int3
   const UniqueBitmap mask(icon.hbmMask);
   x = static_cast<std::int32_t>(icon.xHotspot);
   y = static_cast<std::int32_t>(icon.yHotspot);
+}
+
+void Win32ScreenPlatform::CursorSize(platform::CursorHandle cursor, std::int32_t& width,
+                                     std::int32_t& height) {
+  width = 0;
+  height = 0;
+  if (cursor == 0) return;
+  // DrawCursor asks for the default size, the icon metrics; the cursor
+  // metrics are taken too, in case a system draws cursors at their own.
+  width = std::max(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CXCURSOR));
+  height = std::max(::GetSystemMetrics(SM_CYICON), ::GetSystemMetrics(SM_CYCURSOR));
 }
 
 void Win32ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,

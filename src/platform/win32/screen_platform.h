@@ -18,6 +18,7 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
   bool CopyDesktop(const Rect& desktop, Bitmap& target) override;
   platform::CursorState CurrentCursor() override;
   void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
+  void CursorSize(platform::CursorHandle cursor, std::int32_t& width, std::int32_t& height) override;
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                   platform::CursorHandle cursor) override;
   platform::WindowHandle FirstWindow(platform::WindowHandle from) override;

@@ -29,7 +29,9 @@ ErrorTrap::ErrorTrap(::Display* display)
 
 ErrorTrap::~ErrorTrap() {
   // Errors of requests still in flight must reach this trap, not an outer one.
-  XSync(display_, False);
+  // When the last request sent already had its answer, none is in flight:
+  // the server answers in order, so every error before it has been read.
+  if (XNextRequest(display_) - 1 != XLastKnownRequestProcessed(display_)) XSync(display_, False);
   innermost = outer_;
   XSetErrorHandler(previousHandler_);
 }

@@ -16,7 +16,9 @@ namespace vistrel::x11 {
 // open, which would otherwise leave every trap blind (a refused grab taken
 // for granted).
 // Xlib reports errors asynchronously: Sync() (or any round trip) must run
-// before the result is read.
+// before the result is read. The trap's end waits for the server only when a
+// request is still unanswered, so a trap around requests that get a reply
+// costs no extra exchange.
 class ErrorTrap {
  public:
   explicit ErrorTrap(::Display* display);

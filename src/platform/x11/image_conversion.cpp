@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/pixel_runs.h"
 #include "support/errors.h"
 
 namespace vistrel::x11 {
@@ -82,31 +83,19 @@ bool IsStandard555(const ImageLayout& l) {
          l.redMask == 0x7C00 && l.greenMask == 0x03E0 && l.blueMask == 0x001F;
 }
 
-void ConvertRowTo32(const std::uint8_t* in, std::uint8_t* out, std::int32_t width,
-                    const ImageLayout& layout) {
+// The runs below take the source row with the run's first pixel at sourceX
+// and the target already at the run's first pixel.
+
+void ConvertRunTo32(const std::uint8_t* in, std::int32_t sourceX, std::uint8_t* out,
+                    std::int32_t count, const ImageLayout& layout) {
   if (IsStandard32(layout)) {
     // The usual depth-24 screen: same byte layout, only the fourth byte set.
-    if constexpr (std::endian::native == std::endian::little) {
-      // Whole words: the compiler turns this into vector code.
-      for (std::int32_t x = 0; x < width; ++x, in += 4, out += 4) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, in, 4);
-        pixel |= 0xFF000000u;
-        std::memcpy(out, &pixel, 4);
-      }
-    } else {
-      for (std::int32_t x = 0; x < width; ++x, in += 4, out += 4) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-        out[3] = 255;
-      }
-    }
+    pixel_runs::CopyOpaque(out, in + std::size_t(sourceX) * 4, std::size_t(count));
     return;
   }
   const Channel red(layout.redMask), green(layout.greenMask), blue(layout.blueMask);
-  for (std::int32_t x = 0; x < width; ++x, out += 4) {
-    const std::uint32_t pixel = FetchPixel(in, x, layout);
+  for (std::int32_t x = 0; x < count; ++x, out += 4) {
+    const std::uint32_t pixel = FetchPixel(in, sourceX + x, layout);
     out[0] = static_cast<std::uint8_t>(blue.To8(pixel));
     out[1] = static_cast<std::uint8_t>(green.To8(pixel));
     out[2] = static_cast<std::uint8_t>(red.To8(pixel));
@@ -119,19 +108,20 @@ void Store555(std::uint8_t* out, std::uint32_t word) {
   out[1] = static_cast<std::uint8_t>(word >> 8);
 }
 
-void ConvertRowTo16(const std::uint8_t* in, std::uint8_t* out, std::int32_t width,
-                    const ImageLayout& layout) {
+void ConvertRunTo16(const std::uint8_t* in, std::int32_t sourceX, std::uint8_t* out,
+                    std::int32_t count, const ImageLayout& layout) {
   if (IsStandard565(layout)) {
+    in += std::size_t(sourceX) * 2;
     // Green loses its lowest bit; red moves down one place beside it.
     if constexpr (std::endian::native == std::endian::little) {
-      for (std::int32_t x = 0; x < width; ++x, in += 2, out += 2) {
+      for (std::int32_t x = 0; x < count; ++x, in += 2, out += 2) {
         std::uint16_t v;
         std::memcpy(&v, in, 2);
         v = static_cast<std::uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
         std::memcpy(out, &v, 2);
       }
     } else {
-      for (std::int32_t x = 0; x < width; ++x, in += 2, out += 2) {
+      for (std::int32_t x = 0; x < count; ++x, in += 2, out += 2) {
         const std::uint32_t v = in[0] | in[1] << 8;
         Store555(out, ((v >> 1) & 0x7FE0) | (v & 0x1F));
       }
@@ -139,30 +129,31 @@ void ConvertRowTo16(const std::uint8_t* in, std::uint8_t* out, std::int32_t widt
     return;
   }
   if (IsStandard555(layout)) {
-    for (std::int32_t x = 0; x < width; ++x, in += 2, out += 2)
+    in += std::size_t(sourceX) * 2;
+    for (std::int32_t x = 0; x < count; ++x, in += 2, out += 2)
       Store555(out, (in[0] | in[1] << 8) & 0x7FFF);
     return;
   }
   const Channel red(layout.redMask), green(layout.greenMask), blue(layout.blueMask);
-  for (std::int32_t x = 0; x < width; ++x, out += 2) {
-    const std::uint32_t pixel = FetchPixel(in, x, layout);
+  for (std::int32_t x = 0; x < count; ++x, out += 2) {
+    const std::uint32_t pixel = FetchPixel(in, sourceX + x, layout);
     Store555(out, red.To5(pixel) << 10 | green.To5(pixel) << 5 | blue.To5(pixel));
   }
 }
 
-void ConvertRowTo8(const std::uint8_t* in, std::uint8_t* out, std::int32_t width,
-                   const ImageLayout& layout, std::size_t paletteSize) {
+void ConvertRunTo8(const std::uint8_t* in, std::int32_t sourceX, std::uint8_t* out,
+                   std::int32_t count, const ImageLayout& layout, std::size_t paletteSize) {
   if (layout.bitsPerPixel == 8) {
-    std::memcpy(out, in, std::size_t(width));
+    std::memcpy(out, in + sourceX, std::size_t(count));
   } else {
-    for (std::int32_t x = 0; x < width; ++x)
-      out[x] = static_cast<std::uint8_t>(FetchPixel(in, x, layout));
+    for (std::int32_t x = 0; x < count; ++x)
+      out[x] = static_cast<std::uint8_t>(FetchPixel(in, sourceX + x, layout));
   }
   // An index past the palette would name no colour in the file; such pixels
   // cannot come from a colormap of that size, but a stray one must not
   // produce a broken picture.
   if (paletteSize < 256) {
-    for (std::int32_t x = 0; x < width; ++x)
+    for (std::int32_t x = 0; x < count; ++x)
       if (out[x] >= paletteSize) out[x] = 0;
   }
 }
@@ -182,24 +173,34 @@ PixelFormat CaptureFormat(const ImageLayout& layout, const std::vector<PaletteEn
   return PixelFormat{colourBits > 16 ? 32 : 16, {}};
 }
 
-void ConvertImage(const ImageView& image, Bitmap& target) {
-  const int bpp = image.layout.bitsPerPixel;
+ServerRowConverter::ServerRowConverter(const ImageLayout& layout, const PixelFormat& target)
+    : layout_(layout), targetBitsPerPixel_(target.bitsPerPixel), paletteSize_(target.palette.size()) {
+  const int bpp = layout.bitsPerPixel;
   if (bpp != 32 && bpp != 24 && bpp != 16 && bpp != 8 && bpp != 4)
     throw Error("Unsupported screen layout: " + std::to_string(bpp) + " bits per pixel");
+  if (targetBitsPerPixel_ != 32 && targetBitsPerPixel_ != 16 && targetBitsPerPixel_ != 8)
+    throw Error("Unsupported capture depth: " + std::to_string(targetBitsPerPixel_));
+}
+
+void ServerRowConverter::ConvertRun(const std::uint8_t* sourceRow, std::int32_t sourceX,
+                                    std::uint8_t* targetRow, std::int32_t x,
+                                    std::int32_t count) const {
+  if (count <= 0) return;
+  switch (targetBitsPerPixel_) {
+    case 32: ConvertRunTo32(sourceRow, sourceX, targetRow + std::size_t(x) * 4, count, layout_); break;
+    case 16: ConvertRunTo16(sourceRow, sourceX, targetRow + std::size_t(x) * 2, count, layout_); break;
+    default: ConvertRunTo8(sourceRow, sourceX, targetRow + x, count, layout_, paletteSize_); break;
+  }
+}
+
+void ConvertImage(const ImageView& image, Bitmap& target) {
+  const ServerRowConverter converter(image.layout, target.Format());
   if (image.width <= 0 || image.height <= 0) return;
   if (!target.HasPicture() || target.Width() < image.width || target.Height() < image.height)
     throw RangeCheckError();
-  const int targetBpp = target.BitsPerPixel();
-  for (std::int32_t y = 0; y < image.height; ++y) {
-    const std::uint8_t* in = image.data + image.bytesPerLine * std::size_t(y);
-    std::uint8_t* out = target.Row(y);
-    switch (targetBpp) {
-      case 32: ConvertRowTo32(in, out, image.width, image.layout); break;
-      case 16: ConvertRowTo16(in, out, image.width, image.layout); break;
-      case 8: ConvertRowTo8(in, out, image.width, image.layout, target.Format().palette.size()); break;
-      default: throw Error("Unsupported capture depth: " + std::to_string(targetBpp));
-    }
-  }
+  for (std::int32_t y = 0; y < image.height; ++y)
+    converter.ConvertRun(image.data + image.bytesPerLine * std::size_t(y), 0, target.Row(y), 0,
+                         image.width);
 }
 
 }  // namespace vistrel::x11

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/bitmap.h"
+#include "graphics/grabbed_image.h"
 #include "graphics/pixel_format.h"
 
 namespace vistrel::x11 {
@@ -37,6 +38,21 @@ struct ImageView {
 // indexed ones 8 bits with colormap (its first 256 entries, or one black
 // entry when it is empty) as the palette.
 PixelFormat CaptureFormat(const ImageLayout& layout, const std::vector<PaletteEntry>& colormap);
+
+// Converts runs of rows in layout into pixels of target (a CaptureFormat of
+// that layout) as ConvertImage describes. Raises Error for a layout or a
+// target it cannot convert.
+class ServerRowConverter final : public RowConverter {
+ public:
+  ServerRowConverter(const ImageLayout& layout, const PixelFormat& target);
+  void ConvertRun(const std::uint8_t* sourceRow, std::int32_t sourceX, std::uint8_t* targetRow,
+                  std::int32_t x, std::int32_t count) const override;
+
+ private:
+  ImageLayout layout_;
+  int targetBitsPerPixel_;
+  std::size_t paletteSize_;
+};
 
 // Fills the top-left image.width x image.height pixels of target (a bitmap of
 // CaptureFormat(image.layout, ...) at least that large) with the image's

@@ -62,9 +62,10 @@ std::vector<PaletteEntry> RootGrabber::Colormap() const {
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i].pixel = i;
   if (!colours.empty()) {
     ErrorTrap trap(display_);
+    // Answered, so its error (if any) has been seen: no further exchange.
     XQueryColors(display_, DefaultColormap(display_, DefaultScreen(display_)), colours.data(),
                  static_cast<int>(colours.size()));
-    if (!trap.Sync()) return {};
+    if (trap.FirstErrorCode() != 0) return {};
   }
   std::vector<PaletteEntry> palette;
   palette.reserve(colours.size());

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "capture/window_table.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/x_free.h"
 #include "platform/x11/image_conversion.h"
@@ -41,30 +40,29 @@ X11ScreenPlatform::~X11ScreenPlatform() = default;
 
 platform::WindowHandle X11ScreenPlatform::DesktopWindow() { return root_; }
 
-Rect X11ScreenPlatform::DesktopBounds() { return WindowRectOnScreen(display_, root_).value_or(Rect{}); }
+Rect X11ScreenPlatform::DesktopBounds() { return RootRect(display_, root_).value_or(Rect{}); }
 
 std::vector<Rect> X11ScreenPlatform::Monitors() { return monitors_.Read(); }
 
 Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
   if (window == 0) return {};
   const ::Window client = ToWindow(window);
-  const std::optional<Rect> clientRect = WindowRectOnScreen(display_, client);
-  if (!clientRect) return {};
-  if (client == root_) return *clientRect;
-  const ::Window topLevel = TopLevelOf(display_, client);
-  if (topLevel == 0) return {};
-  const std::optional<Rect> frameRect =
-      topLevel == client ? clientRect : WindowRectOnScreen(display_, topLevel);
-  if (!frameRect) return {};
-  return OuterFrameBounds(*clientRect, *frameRect, ReadGtkFrameExtents(display_, atoms_, client));
+  if (client == root_) return WindowRectOnScreen(display_, client).value_or(Rect{});
+  const std::optional<ClientAndFrame> read = ReadClientAndFrame(display_, atoms_, root_, client);
+  if (!read) return {};
+  return OuterFrameBounds(read->client, read->frame, read->gtkExtents);
 }
 
 void X11ScreenPlatform::HoldScreen() {
+  // Sent at once (no answer awaited): the screen is held from here.
   XGrabServer(display_);
   XFlush(display_);
+  held_ = true;
 }
 
 void X11ScreenPlatform::ReleaseScreen() {
+  held_ = false;
+  menus_.clear();
   XUngrabServer(display_);
   XFlush(display_);
 }
@@ -80,6 +78,22 @@ bool X11ScreenPlatform::CopyDesktop(const Rect& desktop, Bitmap& target) {
   if (!image) return false;
   ConvertImage(*image, target);
   return true;
+}
+
+GrabbedImage X11ScreenPlatform::GrabScreen(const Rect& desktop) {
+  GrabbedImage image;
+  image.format = CaptureFormat(grabber_.VisualLayout(), grabber_.Colormap());
+  image.width = desktop.Width();
+  image.height = desktop.Height();
+  // The root always starts at the screen's origin.
+  if (desktop.left != 0 || desktop.top != 0) return image;
+  const std::optional<ImageView> view = grabber_.Grab(image.width, image.height);
+  if (!view) return image;
+  converter_.emplace(view->layout, image.format);
+  image.rows = view->data;
+  image.bytesPerLine = view->bytesPerLine;
+  image.converter = &*converter_;
+  return image;
 }
 
 platform::CursorState X11ScreenPlatform::CurrentCursor() {
@@ -112,6 +126,15 @@ void X11ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int32_
   y = cursor_->hotY;
 }
 
+void X11ScreenPlatform::CursorSize(platform::CursorHandle cursor, std::int32_t& width,
+                                   std::int32_t& height) {
+  width = 0;
+  height = 0;
+  if (cursor == 0 || cursor != cursorSerial_ || !cursor_) return;
+  width = cursor_->width;
+  height = cursor_->height;
+}
+
 void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                                    platform::CursorHandle cursor) {
   if (cursor == 0 || cursor != cursorSerial_ || !cursor_) return;
@@ -120,6 +143,7 @@ void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t 
 
 platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   topLevels_.clear();
+  menus_.clear();
   nextIndex_ = 0;
   ::Window root = 0, parent = 0;
   ::Window* children = nullptr;
@@ -134,6 +158,11 @@ platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
                       std::make_reverse_iterator(children));
   }
   if (topLevels_.empty()) return 0;
+  if (held_) {
+    const auto traits = ReadWindowTraits(display_, atoms_, topLevels_);
+    menus_.reserve(traits.size());
+    for (const auto& t : traits) menus_.push_back(t && IsMenuWindow(*t));
+  }
   nextIndex_ = 1;
   return topLevels_.front();
 }
@@ -156,8 +185,17 @@ platform::WindowHandle X11ScreenPlatform::NextWindow(platform::WindowHandle wind
 
 std::string X11ScreenPlatform::ClassName(platform::WindowHandle window) {
   if (window == 0) return {};
+  const auto menuName = [](bool menu) { return menu ? platform::kMenuWindowClass : std::string(); };
+  // The capture asks in the list's order.
+  if (!menus_.empty() && nextIndex_ >= 1 && nextIndex_ <= menus_.size() &&
+      topLevels_[nextIndex_ - 1] == ToWindow(window))
+    return menuName(menus_[nextIndex_ - 1]);
+  if (!menus_.empty()) {
+    const auto found = std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window));
+    if (found != topLevels_.end()) return menuName(menus_[std::size_t(found - topLevels_.begin())]);
+  }
   const std::optional<WindowTraits> traits = ReadWindowTraits(display_, atoms_, ToWindow(window));
-  return traits && IsMenuWindow(*traits) ? kMenuWindowClass : std::string();
+  return menuName(traits && IsMenuWindow(*traits));
 }
 
 platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {

@@ -10,6 +10,7 @@
 #include "platform/screen_platform.h"
 #include "platform/x11/cursor_blend.h"
 #include "platform/x11/display.h"
+#include "platform/x11/image_conversion.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/root_grabber.h"
 #include "platform/x11/window_info.h"
@@ -40,13 +41,20 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   void ReleaseScreen() override;
   Bitmap NewScreenBitmap() override;
   bool CopyDesktop(const Rect& desktop, Bitmap& target) override;
+  // The server's own rows, in the shared-memory segment when there is one:
+  // the crop converts them, after the server is let go.
+  GrabbedImage GrabScreen(const Rect& desktop) override;
   // The cursor handle is the number of the cursor picture fetched with this
   // call; the picture is kept for CursorHotSpot and DrawCursor. 0 (nothing
   // drawn) without XFixes.
   platform::CursorState CurrentCursor() override;
   void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
+  void CursorSize(platform::CursorHandle cursor, std::int32_t& width, std::int32_t& height) override;
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                   platform::CursorHandle cursor) override;
+  // While the screen is held, the first call reads what the menu rule needs
+  // of every top-level window in one exchange, and ClassName answers from
+  // that until ReleaseScreen.
   platform::WindowHandle FirstWindow(platform::WindowHandle from) override;
   platform::WindowHandle NextWindow(platform::WindowHandle window) override;
   std::string ClassName(platform::WindowHandle window) override;
@@ -61,8 +69,12 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   bool hasXFixes_ = false;
   platform::CursorHandle cursorSerial_ = 0;
   std::optional<CursorImage> cursor_;
-  // The root's children, topmost first, as listed by the last FirstWindow.
+  std::optional<ServerRowConverter> converter_;  // of the last GrabScreen
+  bool held_ = false;
+  // The root's children, topmost first, as listed by the last FirstWindow,
+  // and while the screen is held whether each is a menu.
   std::vector<::Window> topLevels_;
+  std::vector<bool> menus_;
   std::size_t nextIndex_ = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "platform/x11/window_info.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -11,6 +15,14 @@
 namespace vistrel::x11 {
 
 namespace {
+
+// A reply XCB allocated with malloc.
+template <typename T>
+struct XcbFree {
+  void operator()(T* reply) const { std::free(reply); }
+};
+template <typename T>
+using XcbFreed = std::unique_ptr<T, XcbFree<T>>;
 
 // A property's 32-bit items (which Xlib hands out as longs), nullopt when the
 // property is missing or not of that type and format.
@@ -27,6 +39,36 @@ std::optional<std::vector<unsigned long>> ReadLongs(::Display* display, ::Window
   const XFreed<unsigned char> data(raw);
   if (status != Success || trap.FirstErrorCode() != 0) return std::nullopt;
   return LongItems({actualType, actualFormat, count, data.get()}, type);
+}
+
+// The 32-bit items of an XCB property reply of type expectedType, widened to
+// the longs the property parsers take; nullopt when there is no reply or it
+// is of another type or format.
+std::optional<std::vector<unsigned long>> LongItemsOf(const xcb_get_property_reply_t* reply,
+                                                      xcb_atom_t expectedType) {
+  if (reply == nullptr || reply->type != expectedType || reply->format != 32) return std::nullopt;
+  const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  const int count = xcb_get_property_value_length(reply) / 4;
+  return std::vector<unsigned long>(items, items + count);
+}
+
+struct Geometry {
+  ::Window root = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+};
+
+std::optional<Geometry> ReadGeometry(::Display* display, ::Window window) {
+  ErrorTrap trap(display);
+  Geometry geometry;
+  int x = 0, y = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(display, window, &geometry.root, &x, &y, &geometry.width, &geometry.height,
+                    &geometry.border, &depth) ||
+      trap.FirstErrorCode() != 0)
+    return std::nullopt;
+  return geometry;
 }
 
 }  // namespace
@@ -51,38 +93,69 @@ WindowAtoms::WindowAtoms(::Display* display) {
     knownTypes.emplace_back(atoms[3 + i], WindowTypeNamed(kTypeNames[i]));
 }
 
-WindowType WindowAtoms::TypeOf(Atom atom) const {
-  const unsigned long atoms[] = {atom};
-  return WindowTypesOf(atoms, knownTypes).front();
-}
-
 std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
                                              ::Window window) {
-  XWindowAttributes attributes{};
-  {
-    ErrorTrap trap(display);
-    if (!XGetWindowAttributes(display, window, &attributes) || trap.FirstErrorCode() != 0)
-      return std::nullopt;
+  return ReadWindowTraits(display, atoms, std::vector<::Window>{window}).front();
+}
+
+std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
+                                                          const WindowAtoms& atoms,
+                                                          const std::vector<::Window>& windows) {
+  // Through XCB on Xlib's own connection: Xlib waits for each answer before
+  // it sends the next request. An error of such a request (a window gone)
+  // comes back with its reply, never to Xlib's handler.
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  std::vector<xcb_get_window_attributes_cookie_t> attributeRequests;
+  std::vector<xcb_get_property_cookie_t> typeRequests;
+  attributeRequests.reserve(windows.size());
+  typeRequests.reserve(windows.size());
+  // The type is asked of unmapped windows too: sparing that request would
+  // cost a second exchange for the mapped ones.
+  for (const ::Window window : windows) {
+    const auto id = static_cast<xcb_window_t>(window);
+    attributeRequests.push_back(xcb_get_window_attributes(connection, id));
+    typeRequests.push_back(xcb_get_property(connection, 0, id, static_cast<xcb_atom_t>(atoms.windowType),
+                                            XCB_ATOM_ATOM, 0, 32));
   }
-  WindowTraits traits;
-  traits.mapped = attributes.map_state != IsUnmapped;
-  traits.overrideRedirect = attributes.override_redirect != False;
-  traits.saveUnder = attributes.save_under != False;
-  // An unmapped window is no open menu whatever its type: spare the request.
-  if (!traits.mapped) return traits;
-  if (const auto types = ReadLongs(display, window, atoms.windowType, XA_ATOM, 32))
-    traits.types = WindowTypesOf(*types, atoms.knownTypes);
-  return traits;
+  std::vector<std::optional<WindowTraits>> result(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    xcb_generic_error_t* error = nullptr;
+    const XcbFreed<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributeRequests[i], &error));
+    std::free(error);
+    error = nullptr;
+    const XcbFreed<xcb_get_property_reply_t> types(
+        xcb_get_property_reply(connection, typeRequests[i], &error));
+    std::free(error);
+    if (!attributes) continue;
+    WindowTraits traits;
+    traits.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    traits.overrideRedirect = attributes->override_redirect != 0;
+    traits.saveUnder = attributes->save_under != 0;
+    // An unmapped window is no open menu whatever its type.
+    if (traits.mapped) {
+      if (const auto items = LongItemsOf(types.get(), XCB_ATOM_ATOM))
+        traits.types = WindowTypesOf(*items, atoms.knownTypes);
+    }
+    result[i] = std::move(traits);
+  }
+  return result;
+}
+
+std::optional<Rect> RootRect(::Display* display, ::Window root) {
+  const std::optional<Geometry> geometry = ReadGeometry(display, root);
+  if (!geometry) return std::nullopt;
+  // X sizes are at most 65535: these always fit.
+  return Rect{0, 0, static_cast<std::int32_t>(geometry->width),
+              static_cast<std::int32_t>(geometry->height)};
 }
 
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
+  const std::optional<Geometry> geometry = ReadGeometry(display, window);
+  if (!geometry) return std::nullopt;
+  const ::Window root = geometry->root;
+  const unsigned width = geometry->width, height = geometry->height, border = geometry->border;
   ErrorTrap trap(display);
-  ::Window root = 0;
-  int x = 0, y = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth) ||
-      trap.FirstErrorCode() != 0)
-    return std::nullopt;
   // Where the inside of the window sits on the screen, whatever its parents.
   ::Window child = 0;
   int insideX = 0, insideY = 0;
@@ -116,11 +189,81 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
   }
 }
 
-std::optional<FrameExtents> ReadGtkFrameExtents(::Display* display, const WindowAtoms& atoms,
-                                                ::Window window) {
-  const auto items = ReadLongs(display, window, atoms.gtkFrameExtents, XA_CARDINAL, 4);
-  if (!items) return std::nullopt;
-  return GtkFrameExtentsOf(*items);
+namespace {
+
+// A window's rectangle on the screen asked of the server: its geometry and
+// where its inside lies, sent together.
+struct RectRequests {
+  xcb_get_geometry_cookie_t geometry;
+  xcb_translate_coordinates_cookie_t inside;
+};
+
+RectRequests AskRect(xcb_connection_t* connection, ::Window root, ::Window window) {
+  return {xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)),
+          xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window),
+                                    static_cast<xcb_window_t>(root), 0, 0)};
+}
+
+std::optional<Rect> ReadRect(xcb_connection_t* connection, const RectRequests& requests) {
+  xcb_generic_error_t* error = nullptr;
+  const XcbFreed<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, requests.geometry, &error));
+  std::free(error);
+  error = nullptr;
+  const XcbFreed<xcb_translate_coordinates_reply_t> inside(
+      xcb_translate_coordinates_reply(connection, requests.inside, &error));
+  std::free(error);
+  if (!geometry || !inside) return std::nullopt;
+  const std::int32_t b = geometry->border_width;
+  // X coordinates are 16-bit and sizes at most 65535: these always fit.
+  return Rect{inside->dst_x - b, inside->dst_y - b, inside->dst_x + geometry->width + b,
+              inside->dst_y + geometry->height + b};
+}
+
+// The parent of window; nullopt when it is gone.
+std::optional<::Window> ReadParent(xcb_connection_t* connection, xcb_query_tree_cookie_t request) {
+  xcb_generic_error_t* error = nullptr;
+  const XcbFreed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, request, &error));
+  std::free(error);
+  if (!tree) return std::nullopt;
+  return static_cast<::Window>(tree->parent);
+}
+
+}  // namespace
+
+std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const WindowAtoms& atoms,
+                                                 ::Window root, ::Window window) {
+  if (window == root) return std::nullopt;
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const RectRequests clientRequests = AskRect(connection, root, window);
+  const xcb_query_tree_cookie_t parentRequest =
+      xcb_query_tree(connection, static_cast<xcb_window_t>(window));
+  const xcb_get_property_cookie_t extentsRequest =
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
+                       static_cast<xcb_atom_t>(atoms.gtkFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
+  const std::optional<Rect> client = ReadRect(connection, clientRequests);
+  std::optional<::Window> parent = ReadParent(connection, parentRequest);
+  xcb_generic_error_t* error = nullptr;
+  const XcbFreed<xcb_get_property_reply_t> extents(
+      xcb_get_property_reply(connection, extentsRequest, &error));
+  std::free(error);
+  if (!client || !parent || *parent == 0) return std::nullopt;
+
+  ClientAndFrame result{*client, *client, std::nullopt};
+  if (const auto items = LongItemsOf(extents.get(), XCB_ATOM_CARDINAL))
+    result.gtkExtents = GtkFrameExtentsOf(*items);
+  ::Window topLevel = window;
+  while (*parent != root) {
+    topLevel = *parent;
+    parent = ReadParent(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(topLevel)));
+    if (!parent || *parent == 0) return std::nullopt;
+  }
+  if (topLevel != window) {
+    const std::optional<Rect> frame = ReadRect(connection, AskRect(connection, root, topLevel));
+    if (!frame) return std::nullopt;
+    result.frame = *frame;
+  }
+  return result;
 }
 
 std::optional<::Window> ReadWindowProperty(::Display* display, ::Window window, Atom property) {

@@ -22,7 +22,6 @@ struct WindowAtoms {
   // The window types the menu rule tells apart; every other one is kOther.
   std::vector<std::pair<Atom, WindowType>> knownTypes;
 
-  WindowType TypeOf(Atom atom) const;
 };
 
 // Reads of other clients' windows. Each runs under an error trap: the window
@@ -31,6 +30,15 @@ struct WindowAtoms {
 // What the menu rule needs of a window; nullopt when it is gone.
 std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
                                              ::Window window);
+// The same of many windows, in their order, in one round trip: every request
+// goes out before the first answer is awaited, so fifty windows cost the
+// server hold one exchange rather than a hundred.
+std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
+                                                          const WindowAtoms& atoms,
+                                                          const std::vector<::Window>& windows);
+
+// The root's rectangle: the screen's origin and size, in one request.
+std::optional<Rect> RootRect(::Display* display, ::Window root);
 
 // The window's rectangle on the screen with its X border; nullopt when gone.
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
@@ -39,8 +47,18 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 // window manager's frame of a client. 0 when gone, or for the root.
 ::Window TopLevelOf(::Display* display, ::Window window);
 
-std::optional<FrameExtents> ReadGtkFrameExtents(::Display* display, const WindowAtoms& atoms,
-                                                ::Window window);
+// What a window's outer bounds are made of: its own rectangle, that of the
+// root's child holding it (itself when it is one) and its _GTK_FRAME_EXTENTS.
+struct ClientAndFrame {
+  Rect client;
+  Rect frame;
+  std::optional<FrameExtents> gtkExtents;
+};
+// Read in few exchanges: the window's rectangle, parent and extents are asked
+// together, then each parent up to the root's child, then that child's
+// rectangle. nullopt when the window is gone or is the root.
+std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const WindowAtoms& atoms,
+                                                 ::Window root, ::Window window);
 
 // A single WINDOW value of a property on window: nullopt when the property is
 // not there.

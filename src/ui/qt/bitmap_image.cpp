@@ -1,8 +1,9 @@
 #include "ui/qt/bitmap_image.h"
 
-#include <QtEndian>
-#include <cstring>
+#include <bit>
 
+#include "graphics/pixel_access.h"
+#include "graphics/pixel_runs.h"
 #include "support/errors.h"
 
 namespace vistrel::ui {
@@ -17,80 +18,103 @@ QImage::Format QtFormatOf(int bitsPerPixel) {
   }
 }
 
-QList<QRgb> ColourTable(const PixelFormat& format) {
+// RGB32 and RGB555 hold words in the machine's order; the picture's are
+// little-endian. RGB32 wants the fourth byte opaque.
+bool IsQtLayout(const Bitmap& bitmap) {
+  switch (bitmap.BitsPerPixel()) {
+    case 24:
+      return true;
+    case 16:
+      return std::endian::native == std::endian::little;
+    case 32: {
+      if constexpr (std::endian::native != std::endian::little) return false;
+      if (bitmap.KnownOpaque()) return true;
+      for (std::int32_t y = 0; y < bitmap.Height(); ++y)
+        if (!pixel_runs::AllOpaque(bitmap.Row(y), std::size_t(bitmap.Width()))) return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+QImage Wrapped(const std::shared_ptr<const Bitmap>& picture) {
+  // Qt calls the cleanup when the last copy of the image goes; the picture
+  // lives until then.
+  auto* holder = new std::shared_ptr<const Bitmap>(picture);
+  const auto release = [](void* info) { delete static_cast<std::shared_ptr<const Bitmap>*>(info); };
+  QImage image(picture->Row(0), picture->Width(), picture->Height(),
+               static_cast<qsizetype>(picture->Stride()), QtFormatOf(picture->BitsPerPixel()),
+               release, holder);
+  if (image.isNull()) {
+    delete holder;
+    throw OutOfResourcesError();
+  }
+  return image;
+}
+
+QImage Converted(const Bitmap& bitmap) {
+  const PixelFormat& format = bitmap.Format();
+  QImage image(bitmap.Width(), bitmap.Height(), QtFormatOf(format.bitsPerPixel));
+  if (image.isNull()) throw OutOfResourcesError();
+  const std::int32_t width = bitmap.Width();
+  if (format.bitsPerPixel == 32) {
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+      uchar* target = image.scanLine(y);
+      pixel_runs::CopyOpaque(target, bitmap.Row(y), std::size_t(width));
+      if constexpr (std::endian::native != std::endian::little) {
+        auto* words = reinterpret_cast<quint32*>(target);
+        for (std::int32_t x = 0; x < width; ++x) words[x] = ReadPixel(target, x, 32);
+      }
+    }
+    return image;
+  }
+  if (format.bitsPerPixel == 16) {
+    for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+      auto* words = reinterpret_cast<quint16*>(image.scanLine(y));
+      for (std::int32_t x = 0; x < width; ++x) words[x] = quint16(ReadPixel(bitmap.Row(y), x, 16));
+    }
+    return image;
+  }
   QList<QRgb> table;
   table.reserve(1 << format.bitsPerPixel);
   for (const PaletteEntry& entry : format.palette) table.push_back(qRgb(entry.red, entry.green, entry.blue));
   while (table.size() < (1 << format.bitsPerPixel)) table.push_back(qRgb(0, 0, 0));
-  return table;
-}
-
-void CopyRow(const Bitmap& bitmap, std::int32_t y, uchar* target) {
-  const std::uint8_t* source = bitmap.Row(y);
-  const std::int32_t width = bitmap.Width();
-  switch (const int bits = bitmap.BitsPerPixel()) {
-    case 32:
-      // The capture keeps the fourth byte at 255, but a grabbed screen may
-      // leave anything there; RGB32 wants it opaque. Whole words, which the
-      // compiler turns into vector code: this runs twice over every capture.
-      for (std::int32_t x = 0; x < width; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, source + 4 * x, 4);
-        pixel = qFromLittleEndian(pixel) | 0xFF000000u;  // QImage keeps 0xffRRGGBB words
-        std::memcpy(target + 4 * x, &pixel, 4);
-      }
-      break;
-    case 24:
-      std::memcpy(target, source, static_cast<std::size_t>(width) * 3);
-      break;
-    case 16: {
-      // The picture's words are little-endian; QImage keeps them in the
-      // machine's own order.
-      auto* words = reinterpret_cast<quint16*>(target);
-      for (std::int32_t x = 0; x < width; ++x)
-        words[x] = static_cast<quint16>(source[2 * x] | (source[2 * x + 1] << 8));
-      break;
-    }
-    default: {
-      // Indexes packed most significant bits first, unpacked to a byte each.
-      const int perByte = 8 / bits;
-      const unsigned mask = (1u << bits) - 1;
-      for (std::int32_t x = 0; x < width; ++x) {
-        const unsigned shift = static_cast<unsigned>((perByte - 1 - x % perByte) * bits);
-        target[x] = static_cast<uchar>((source[x / perByte] >> shift) & mask);
-      }
-    }
+  image.setColorTable(table);
+  for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+    uchar* target = image.scanLine(y);
+    for (std::int32_t x = 0; x < width; ++x)
+      target[x] = static_cast<uchar>(ReadPixel(bitmap.Row(y), x, format.bitsPerPixel));
   }
-}
-
-// Writes the picture into image, which must have its size and format and
-// hold its memory alone (scanLine would copy a shared one first).
-void Fill(const Bitmap& bitmap, QImage& image) {
-  if (image.format() == QImage::Format_Indexed8) image.setColorTable(ColourTable(bitmap.Format()));
-  for (std::int32_t y = 0; y < bitmap.Height(); ++y) CopyRow(bitmap, y, image.scanLine(y));
-}
-
-QImage NewImageFor(const Bitmap& bitmap) {
-  QImage image(bitmap.Width(), bitmap.Height(), QtFormatOf(bitmap.BitsPerPixel()));
-  if (image.isNull()) throw OutOfResourcesError();
   return image;
+}
+
+// The last converted capture, for the window and the clipboard alike. The
+// picture is held, not watched: the capture crops anew into a picture
+// nobody holds, and a memo that did not count would then name an image of
+// the earlier pixels. Only the GUI thread makes images.
+struct LastConversion {
+  std::shared_ptr<const Bitmap> picture;
+  QImage image;
+};
+
+LastConversion& Last() {
+  static LastConversion last;
+  return last;
 }
 
 }  // namespace
 
-const QImage& CaptureImages::Convert(const Bitmap& bitmap) {
-  QImage& image = buffers_[next_];
-  next_ ^= 1;
-  if (!bitmap.HasPicture()) {
-    image = QImage();
-    return image;
+QImage ImageOfCapture(const std::shared_ptr<const Bitmap>& picture) {
+  if (!picture || !picture->HasPicture()) return {};
+  if (IsQtLayout(*picture)) return Wrapped(picture);
+  LastConversion& last = Last();
+  if (last.picture != picture) {
+    last.image = QImage();  // the old one goes before a new one is made
+    last.image = Converted(*picture);
+    last.picture = picture;
   }
-  const bool reusable = !image.isNull() && image.isDetached() &&
-                        image.width() == bitmap.Width() && image.height() == bitmap.Height() &&
-                        image.format() == QtFormatOf(bitmap.BitsPerPixel());
-  if (!reusable) image = NewImageFor(bitmap);
-  Fill(bitmap, image);
-  return image;
+  return last.image;
 }
 
 }  // namespace vistrel::ui

@@ -1,31 +1,24 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 
 #include "graphics/bitmap.h"
 
 namespace vistrel::ui {
 
-// Each capture becomes a QImage with the same pixels: 32 bits as RGB32
-// (the fourth byte read as opaque), 24 as BGR888, 16 as RGB555, 8 bits and
-// fewer as Indexed8 with the picture's palette, filled up with black to every
-// index the depth can hold. A bitmap without a picture gives a null image.
-// The image owns its pixels: the capture reuses the bitmap's memory.
+// A capture as a QImage with the same pixels: 32 bits as RGB32, 24 as
+// BGR888, 16 as RGB555, 8 bits and fewer as Indexed8 with the picture's
+// palette, filled up with black to every index the depth can hold. A picture
+// without pixels gives a null image.
 //
-// One capture after another is written over memory of
-// earlier captures instead of fresh memory each time: first touches of
-// a screen-sized buffer cost more than the conversion itself. Of its two
-// buffers the one written is the one nobody else holds any more (the window or the
-// clipboard keeps a shared copy of the last result until it takes the next),
-// so an image handed out is never changed under its holder.
-class CaptureImages {
- public:
-  // The picture as said above, valid until the next call after this.
-  const QImage& Convert(const Bitmap& bitmap);
-
- private:
-  QImage buffers_[2];
-  int next_ = 0;
-};
+// Where Qt's layout is the picture's own (32 bits whose fourth bytes are all
+// 255, as the capture leaves them; 24 bits; 16 bits on a little-endian
+// machine) the image reads the picture's rows where they lie and keeps the
+// picture alive until the image and its copies are gone: the capture never
+// writes into a picture somebody holds. Otherwise it is converted once, and
+// the last conversion is remembered with its picture, so the window and the
+// clipboard that show and offer the same capture share it.
+QImage ImageOfCapture(const std::shared_ptr<const Bitmap>& picture);
 
 }  // namespace vistrel::ui

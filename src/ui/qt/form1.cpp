@@ -174,10 +174,8 @@ void TForm1::Button1Click() { captureHotKey_->Change(); }
 void TForm1::CaptureScreen() { capture_(*this); }
 
 void TForm1::ShowPicture(std::shared_ptr<const Bitmap> picture) {
-  Image1->AssignPicture(shownImages_.Convert(*picture));
-  // Painted now: the capture goes on to save the file before the loop
-  // would get to it.
-  Image1->repaint();
+  // Painted when the event loop gets to it, after the file is saved.
+  Image1->AssignPicture(std::move(picture));
 }
 
 }  // namespace vistrel::ui

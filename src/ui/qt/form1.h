@@ -13,7 +13,6 @@
 #include "hotkeys/cool_keys.h"
 #include "ui/form_description.h"
 #include "ui/hotkey_binding.h"
-#include "ui/qt/bitmap_image.h"
 #include "ui/qt/hotkey_edit.h"
 #include "ui/qt/picture_view.h"
 
@@ -72,7 +71,6 @@ class TForm1 final : public QWidget, public CaptureView {
   std::function<void()> onClose_;
   std::optional<CaptureHotKey> captureHotKey_;  // behind HotKey1
   std::vector<Placed> placed_;  // the controls whose parent is the form
-  CaptureImages shownImages_;   // Image1's pictures, their memory used again
 };
 
 }  // namespace vistrel::ui

@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
+
+#include "graphics/bitmap.h"
 
 namespace vistrel::ui {
 
@@ -11,16 +14,19 @@ class TImage final : public QWidget {
  public:
   explicit TImage(QWidget* parent);
 
-  // Takes the picture and sizes itself to it. A null image leaves it empty
-  // and 0 x 0.
-  void AssignPicture(QImage picture);
-  const QImage& Picture() const { return picture_; }
+  // Keeps the picture, sizes itself to it and asks to be painted when the
+  // event loop gets to it: the image is made then, not on the capture's
+  // path. A picture without pixels leaves it empty and 0 x 0.
+  void AssignPicture(std::shared_ptr<const Bitmap> picture);
+  // What it shows (made now when it was not yet painted).
+  QImage Picture() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage picture_;
+  std::shared_ptr<const Bitmap> picture_;
+  mutable QImage image_;  // of picture_, once made
 };
 
 }  // namespace vistrel::ui

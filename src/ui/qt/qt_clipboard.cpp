@@ -26,14 +26,11 @@ class CaptureMimeData final : public QMimeData {
  protected:
   QVariant retrieveData(const QString& type, QMetaType) const override {
     if (type != kImageType || !picture_) return {};
-    if (image_.isNull()) image_ = images_.Convert(*picture_);
-    return image_;
+    return ImageOfCapture(picture_);
   }
 
  private:
   std::shared_ptr<const Bitmap> picture_;
-  mutable CaptureImages images_;
-  mutable QImage image_;
 };
 
 }  // namespace

@@ -428,12 +428,67 @@ TEST(SeveralMonitors, CursorOnAMonitorLeftOfThePrimaryIsDrawnWhereItStands) {
   screen.foreground = screen.AddWindow("Notepad", {-35, 5, -20, 15});
   capturer.CaptureScreen(view);
   // The cursor's top-left at screen (-32, 9): in the picture, which starts
-  // at (-35, 5), at (3, 4).
-  EXPECT_EQ(screen.cursorDrawnAt, std::make_pair(-32 + 40, 9));
+  // at (-35, 5), at (3, 4). The platform draws it into a patch of its own
+  // size, not over the whole picture.
+  EXPECT_EQ(screen.cursorTargetSize, std::make_pair(3, 2));
+  EXPECT_EQ(screen.cursorDrawnAt, std::make_pair(0, 0));
   const Shown& shown = view.pictures.at(0);
   ASSERT_EQ(shown.width, 15);
   EXPECT_EQ(shown.pixels[4 * 15 + 3], FakeScreen::kCursorPixel | 0xFF000000u);
   EXPECT_EQ(shown.pixels[4 * 15 + 2], screen.ScreenPixel(-33, 9) | 0xFF000000u);
+}
+
+// The cursor is drawn as if on the desktop before the crop: where it reaches
+// into a white gap between the window and a menu, or past the picture's box,
+// nothing of it shows; inside the region it does.
+TEST(CursorAtTheRegionsEdge, ShowsOnlyWhereTheCaptureShowsTheDesktop) {
+  const Rect window{4, 4, 20, 16};
+  const Rect menu{30, 10, 44, 40};
+  struct Case {
+    const char* name;
+    std::int32_t x, y;  // the cursor's top-left; it is 3 x 2
+  };
+  const Case cases[] = {
+      {"from the window into the gap on its right", 19, 12},
+      {"from the gap into the menu", 28, 20},
+      {"from the gap above the menu into it", 35, 9},
+      {"past the box's right and bottom edges", 42, 39},
+      {"wholly in the gap", 23, 12},
+      {"past the desktop's top-left corner, over the window", -1, -1},
+  };
+  for (const PixelFormat& format : {PixelFormat{32, {}}, PixelFormat{16, {}}, Palette8()}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(format.bitsPerPixel) + " bits");
+      FakeScreen screen(kDesktopWidth, kDesktopHeight, format);
+      FakeFiles files;
+      FakeClipboard clipboard;
+      RecordingView view;
+      ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+      const Rect front = c.x < 0 ? Rect{0, 0, 20, 16} : window;
+      screen.AddWindow(kMenu, menu);
+      screen.foreground = screen.AddWindow("Notepad", front);
+      screen.cursor = {0x77, c.x, c.y};
+      capturer.CaptureScreen(view);
+
+      const std::vector<Rect> rects{front, menu};
+      const auto covered = [&](std::int32_t x, std::int32_t y) {
+        return std::any_of(rects.begin(), rects.end(), [&](const Rect& r) { return r.Contains(x, y); });
+      };
+      const Rect cursor{c.x, c.y, c.x + 3, c.y + 2};
+      const Bitmap probe(format);
+      const std::uint32_t fourth = format.bitsPerPixel == 32 ? 0xFF000000u : 0;
+      std::vector<std::uint32_t> expected;
+      for (std::int32_t y = front.top; y < menu.bottom; ++y)
+        for (std::int32_t x = front.left; x < menu.right; ++x)
+          expected.push_back(!covered(x, y)          ? probe.WhitePixel()
+                             : cursor.Contains(x, y) ? FakeScreen::kCursorPixel | fourth
+                                                     : screen.ScreenPixel(x, y) | fourth);
+      ASSERT_EQ(view.pictures.size(), 1u);
+      EXPECT_EQ(view.pictures[0].width, menu.right - front.left);
+      EXPECT_EQ(view.pictures[0].height, menu.bottom - front.top);
+      EXPECT_EQ(view.pictures[0].pixels, expected);
+    }
+  }
 }
 
 TEST(SeveralMonitors, NewDesktopSizeIsPickedUpByTheNextCapture) {

@@ -22,7 +22,7 @@ TEST(DrawCursor, TopLeftIsTheScreenPointLessHotSpotLessOrigin) {
     screen.cursor = {0x77, c.x, c.y};
     screen.hotSpotX = c.hotX;
     screen.hotSpotY = c.hotY;
-    Bitmap target(PixelFormat{32, {}});
+    Bitmap target = screen.NewScreenBitmap();
     target.SetSize(64, 48);
     DrawCursor(screen, c.origin, target);
     EXPECT_EQ(screen.cursorDrawnAt, std::make_pair(c.wantX, c.wantY)) << c.x << "," << c.y;

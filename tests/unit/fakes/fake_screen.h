@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,9 +67,13 @@ class FakeScreen final : public platform::ScreenPlatform {
   }
   void HoldScreen() override { events.push_back("hold"); }
   void ReleaseScreen() override { events.push_back("release"); }
+  // Its pictures live in a store of its own, as a system's (a DIB section)
+  // would: DrawCursor refuses any other, as GDI does.
   Bitmap NewScreenBitmap() override {
     ++bitmapsMade;
-    return Bitmap(format_);
+    return Bitmap(format_, [](const PixelFormat&, std::int32_t, std::int32_t height, std::size_t stride) {
+      return std::make_unique<ScreenStore>(stride * std::size_t(height));
+    });
   }
   Rect DesktopBounds() override { return desktop; }
   std::vector<Rect> Monitors() override { return monitors; }
@@ -85,9 +91,16 @@ class FakeScreen final : public platform::ScreenPlatform {
     x = hotSpotX;
     y = hotSpotY;
   }
+  void CursorSize(platform::CursorHandle, std::int32_t& width, std::int32_t& height) override {
+    width = 3;
+    height = 2;
+  }
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                   platform::CursorHandle handle) override {
+    if (target.HasPicture() && !dynamic_cast<ScreenStore*>(target.Store()))
+      throw std::logic_error("the cursor is drawn only into a picture the screen made");
     cursorDrawnAt = {x, y};
+    cursorTargetSize = {target.Width(), target.Height()};
     if (handle == 0) return;
     for (std::int32_t dy = 0; dy < 2; ++dy)
       for (std::int32_t dx = 0; dx < 3; ++dx)
@@ -125,13 +138,25 @@ class FakeScreen final : public platform::ScreenPlatform {
   platform::CursorState cursor{};
   std::int32_t hotSpotX = 0;
   std::int32_t hotSpotY = 0;
+  // Where the last DrawCursor put the cursor in its target, and that
+  // target's size.
   std::pair<std::int32_t, std::int32_t> cursorDrawnAt{-999, -999};
+  std::pair<std::int32_t, std::int32_t> cursorTargetSize{0, 0};
   platform::WindowHandle firstWindowAskedOf = 0;
   bool copyFails = false;
   int bitmapsMade = 0;
   std::vector<std::string> events;
 
  private:
+  class ScreenStore final : public PixelStore {
+   public:
+    explicit ScreenStore(std::size_t size) : bytes_(size) {}
+    std::uint8_t* Data() override { return bytes_.data(); }
+
+   private:
+    std::vector<std::uint8_t> bytes_;
+  };
+
   PixelFormat format_;
 };
 

@@ -386,5 +386,36 @@ TEST(Bitmap, MovedFromBitmapIsEmptyAndStillUsable) {
   // NOLINTEND(bugprone-use-after-move)
 }
 
+// Whether the 32-bit fourth bytes are all 255 is known without looking at
+// them only while every write went through an operation that keeps them so.
+TEST(Bitmap, KnowsItsPixelsAreOpaqueOnlyWhileEveryWriteKeptThemSo) {
+  struct Step {
+    const char* name;
+    void (*apply)(Bitmap&);
+    bool opaque;
+  };
+  const Step steps[] = {
+      {"a new picture is white", [](Bitmap& b) { b.SetSize(4, 3); }, true},
+      {"an opaque pixel set", [](Bitmap& b) { b.SetPixel(1, 1, 0xFF123456u); }, true},
+      {"a span copied", [](Bitmap& b) { b.CopySpan(b, 0, 0, 1, 2, 2); }, true},
+      {"a pixel with another fourth byte", [](Bitmap& b) { b.SetPixel(0, 0, 0x00123456u); }, false},
+      {"a span whitened keeps what is not known", [](Bitmap& b) { b.FillSpanWhite(0, 1, 2); }, false},
+      {"grown, the old part kept", [](Bitmap& b) { b.SetSize(6, 3); }, false},
+      {"all whitened", [](Bitmap& b) { b.FillWhite(); }, true},
+      {"a row handed out for writing", [](Bitmap& b) { b.Row(2); }, false},
+      {"its writer says so", [](Bitmap& b) { b.MarkOpaque(); }, true},
+      {"the memory handed out", [](Bitmap& b) { b.Store(); }, false},
+  };
+  Bitmap bitmap(PixelFormat{32, {}});
+  for (const Step& step : steps) {
+    step.apply(bitmap);
+    EXPECT_EQ(bitmap.KnownOpaque(), step.opaque) << step.name;
+  }
+  Bitmap sixteen(PixelFormat{16, {}});
+  sixteen.SetSize(2, 2);
+  sixteen.Row(0);
+  EXPECT_TRUE(sixteen.KnownOpaque()) << "no fourth byte at 16 bits";
+}
+
 }  // namespace
 }  // namespace vistrel

@@ -34,6 +34,26 @@ class RecordingSink : public ByteSink {
   std::vector<std::vector<std::uint8_t>> chunks;
 };
 
+// Takes the pieces where they lie, as a file that hands many to the system
+// at once does; remembers where each one was.
+class GatheringSink : public ByteSink {
+ public:
+  void Write(const std::uint8_t* data, std::size_t size) override {
+    bytes.insert(bytes.end(), data, data + size);
+  }
+  bool GathersRuns() const override { return true; }
+  void WriteRuns(const ByteRun* runs, std::size_t count) override {
+    ++calls;
+    for (std::size_t i = 0; i < count; ++i) {
+      places.push_back(runs[i].data);
+      Write(runs[i].data, runs[i].size);
+    }
+  }
+  std::vector<std::uint8_t> bytes;
+  std::vector<const std::uint8_t*> places;
+  int calls = 0;
+};
+
 class BmpFile : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpFile, HeadersFollowTheFileLayout) {
@@ -126,6 +146,18 @@ TEST_P(BmpFile, WriteGoesOutInChunksOfAtMost64KiBWithoutTinyPieces) {
   EXPECT_EQ(joined, EncodeBmp(bitmap));
 }
 
+TEST_P(BmpFile, SinkThatTakesRowsInPlaceGetsTheSameBytes) {
+  const BmpCase& c = GetParam();
+  const Bitmap bitmap = PatternBitmap(c.format, c.width, c.height);
+  const std::vector<std::uint8_t> file = EncodeBmp(bitmap);
+  GatheringSink whole;
+  WriteBmp(bitmap, whole);
+  EXPECT_EQ(whole.bytes, file);
+  GatheringSink packed;
+  WritePackedDib(bitmap, packed);
+  EXPECT_EQ(packed.bytes, std::vector<std::uint8_t>(file.begin() + 14, file.end()));
+}
+
 TEST_P(BmpFile, PackedDibIsTheFileWithoutItsFileHeader) {
   const BmpCase& c = GetParam();
   const Bitmap bitmap = PatternBitmap(c.format, c.width, c.height);
@@ -185,6 +217,30 @@ TEST(Bmp, RowWiderThanOneChunkIsWrittenWhole) {
   }
   EXPECT_EQ(total, 54u + 3u * 80000u);
   EXPECT_LE(sink.chunks.size(), 4u);
+}
+
+// The file's rows are the picture's own where they already are what the file
+// holds: no copy of them on the way. A 32-bit row whose fourth bytes are not
+// all 255 is copied and made opaque.
+TEST(Bmp, RowsThatAreAlreadyTheFilesAreHandedOverWhereTheyLie) {
+  for (const PixelFormat& format : {PixelFormat{32, {}}, PixelFormat{24, {}}, PixelFormat{16, {}}}) {
+    SCOPED_TRACE(format.bitsPerPixel);
+    Bitmap bitmap(format);
+    bitmap.SetSize(5, 300);  // odd width: padding at 24 and 16 bits
+    bitmap.SetPixel(3, 7, 0x00123456u);
+    GatheringSink sink;
+    WriteBmp(bitmap, sink);
+    ASSERT_EQ(sink.places.size(), 301u);
+    for (std::int32_t y = 0; y < 300; ++y) {
+      const std::uint8_t* place = sink.places[std::size_t(300 - y)];
+      if (format.bitsPerPixel == 32 && y == 7) {
+        EXPECT_NE(place, bitmap.Row(y));
+      } else {
+        EXPECT_EQ(place, bitmap.Row(y)) << "row " << y;
+      }
+    }
+    EXPECT_EQ(sink.bytes, EncodeBmp(bitmap));
+  }
 }
 
 TEST(Bmp, ShortWriteErrorFromTheSinkStopsTheWrite) {

@@ -172,6 +172,27 @@ TEST_F(PosixFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
   EXPECT_FALSE(OpenFolder(PathOf("missing")).IsOpen());
 }
 
+TEST_F(PosixFileSystemTest, RunsGoOutInOrderAfterWhatWasWrittenBeforeThem) {
+  // More pieces than one system call takes, of every size from 0 up, after
+  // a small write still gathered in the block.
+  std::vector<std::vector<std::uint8_t>> pieces;
+  for (std::size_t i = 0; i < 3000; ++i) pieces.emplace_back(i % 37, std::uint8_t(i));
+  std::vector<ByteRun> runs;
+  std::string expected = "head";
+  for (const auto& piece : pieces) {
+    runs.push_back({piece.data(), piece.size()});
+    expected.append(piece.begin(), piece.end());
+  }
+  expected += "tail";
+  auto file = files_.CreateBeside(PathOf("Cap8.bmp"));
+  ASSERT_TRUE(file->GathersRuns());
+  WriteText(*file, "head");
+  file->WriteRuns(runs.data(), runs.size());
+  WriteText(*file, "tail");
+  ASSERT_TRUE(file->CommitAs(PathOf("Cap8.bmp")));
+  EXPECT_EQ(Contents(PathOf("Cap8.bmp")), expected);
+}
+
 // A file-size limit makes the kernel refuse writes past it (EFBIG once
 // SIGXFSZ is ignored), as a full disk would.
 TEST_F(PosixFileSystemTest, WriteThatFallsShortGivesTheStreamWriteErrorAndNoLeftover) {
@@ -182,12 +203,18 @@ TEST_F(PosixFileSystemTest, WriteThatFallsShortGivesTheStreamWriteErrorAndNoLeft
   rlimit limited = old;
   limited.rlim_cur = 100000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  {
+  const std::vector<std::uint8_t> picture(300000, 0x42);
+  const ByteRun halves[] = {{picture.data(), 150000}, {picture.data() + 150000, 150000}};
+  for (const bool inRuns : {false, true}) {
+    SCOPED_TRACE(inRuns ? "in runs" : "in one write");
     auto file = files_.CreateBeside(PathOf("Cap7.bmp"));
-    const std::vector<std::uint8_t> picture(300000, 0x42);
     EXPECT_THROW(
         {
-          file->Write(picture.data(), picture.size());
+          if (inRuns) {
+            file->WriteRuns(halves, 2);
+          } else {
+            file->Write(picture.data(), picture.size());
+          }
           file->CommitAs(PathOf("Cap7-2.bmp"));
         },
         StreamWriteError);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace vistrel::ui {
@@ -48,10 +49,17 @@ std::vector<PaletteEntry> Palette(int count) {
   return palette;
 }
 
-// One capture's image, as a first conversion gives it.
+std::shared_ptr<const Bitmap> Shared(Bitmap bitmap) {
+  return std::make_shared<const Bitmap>(std::move(bitmap));
+}
+
+// The image of a capture holding the pixels of bitmap, which stays the test's.
 QImage ToQImage(const Bitmap& bitmap) {
-  CaptureImages images;
-  return images.Convert(bitmap);
+  Bitmap copy(bitmap.Format());
+  copy.SetSize(bitmap.Width(), bitmap.Height());
+  for (std::int32_t y = 0; copy.HasPicture() && y < bitmap.Height(); ++y)
+    for (std::int32_t x = 0; x < bitmap.Width(); ++x) copy.SetPixel(x, y, bitmap.Pixel(x, y));
+  return ImageOfCapture(Shared(std::move(copy)));
 }
 
 TEST(QImageOfCapture, ShowsEveryPixelAsItsOwnColourAtEachDepth) {
@@ -94,12 +102,39 @@ TEST(QImageOfCapture, ThirtyTwoBitPixelsAreOpaqueWhateverTheFourthByte) {
   EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32).pixel(1, 0), 0xFF654321u);
 }
 
-TEST(QImageOfCapture, OwnsItsPixelsSoTheCaptureCanReuseTheBitmap) {
-  Bitmap bitmap = Picture({24, {}}, 3, 2);
-  const QImage image = ToQImage(bitmap);
-  const QRgb before = image.pixel(1, 1);
-  bitmap.SetPixel(1, 1, ~bitmap.Pixel(1, 1));
-  EXPECT_EQ(image.pixel(1, 1), before);
+// The capture never writes into a picture somebody holds, so the image can
+// read the picture's rows where they lie, for as long as it lives.
+TEST(QImageOfCapture, ReadsThePicturesOwnRowsAndKeepsThePictureWhileItLives) {
+  for (const PixelFormat& format : {PixelFormat{32, {}}, PixelFormat{24, {}}, PixelFormat{16, {}}}) {
+    SCOPED_TRACE(format.bitsPerPixel);
+    Bitmap bitmap = Picture(format, 13, 5);
+    if (format.bitsPerPixel == 32)
+      for (std::int32_t y = 0; y < 5; ++y)
+        for (std::int32_t x = 0; x < 13; ++x) bitmap.SetPixel(x, y, bitmap.Pixel(x, y) | 0xFF000000u);
+    std::shared_ptr<const Bitmap> picture = Shared(std::move(bitmap));
+    const std::weak_ptr<const Bitmap> watch = picture;
+    QImage image = ImageOfCapture(picture);
+    EXPECT_EQ(image.constBits(), picture->Row(0));
+    EXPECT_EQ(image.bytesPerLine(), static_cast<qsizetype>(picture->Stride()));
+    EXPECT_EQ(image.pixel(12, 4), ColourOf(*picture, 12, 4));
+    const std::uint8_t* rows = picture->Row(0);
+    picture.reset();
+    EXPECT_FALSE(watch.expired()) << "the image holds the picture";
+    EXPECT_EQ(image.constBits(), rows);
+    image = QImage();
+    EXPECT_TRUE(watch.expired()) << "the picture goes with the image";
+  }
+}
+
+TEST(QImageOfCapture, ConvertedPictureIsConvertedOnceForEveryoneWhoAsks) {
+  const auto indexed = Shared(Picture({8, Palette(256)}, 6, 3));
+  const QImage shown = ImageOfCapture(indexed);
+  const QImage offered = ImageOfCapture(indexed);
+  EXPECT_EQ(shown.constBits(), offered.constBits());
+  const auto next = Shared(Picture({8, Palette(256)}, 6, 3));
+  const QImage nextImage = ImageOfCapture(next);
+  EXPECT_NE(nextImage.constBits(), shown.constBits());
+  EXPECT_EQ(shown.pixel(5, 2), ColourOf(*indexed, 5, 2)) << "an image handed out was changed";
 }
 
 TEST(QImageOfCapture, ABitmapWithoutAPictureGivesANullImage) {
@@ -107,53 +142,6 @@ TEST(QImageOfCapture, ABitmapWithoutAPictureGivesANullImage) {
   Bitmap wide(PixelFormat{24, {}});
   wide.SetSize(5, 0);
   EXPECT_TRUE(ToQImage(wide).isNull());
-}
-
-TEST(CaptureImages, WritesOverABufferNobodyHoldsAndNeverOverOneHandedOut) {
-  CaptureImages images;
-  const Bitmap first = Picture({32, {}}, 4, 3);
-  Bitmap second = Picture({32, {}}, 4, 3);
-  second.SetPixel(0, 0, 0x00ABCDEF);
-  Bitmap third = Picture({32, {}}, 4, 3);
-  third.SetPixel(0, 0, 0x00102030);
-
-  // The window keeps the first capture while the next two are made.
-  const QImage shown = images.Convert(first);
-  const uchar* shownMemory = shown.constBits();
-  const QImage next = images.Convert(second);
-  EXPECT_EQ(next.pixel(0, 0), 0xFFABCDEFu);
-  const QImage afterNext = images.Convert(third);
-
-  EXPECT_EQ(shown.pixel(0, 0), ColourOf(first, 0, 0)) << "an image handed out was changed";
-  EXPECT_NE(afterNext.constBits(), shownMemory);
-  EXPECT_EQ(afterNext.pixel(0, 0), 0xFF102030u);
-  EXPECT_EQ(next.pixel(0, 0), 0xFFABCDEFu);
-}
-
-TEST(CaptureImages, ReusesTheMemoryOfAnImageNoLongerHeld) {
-  CaptureImages images;
-  const Bitmap first = Picture({16, {}}, 5, 4);
-  const Bitmap second = Picture({16, {}}, 5, 4);
-  const uchar* firstMemory = images.Convert(first).constBits();
-  images.Convert(second);
-  const QImage& third = images.Convert(second);
-  EXPECT_EQ(third.constBits(), firstMemory);
-  for (std::int32_t y = 0; y < 4; ++y)
-    for (std::int32_t x = 0; x < 5; ++x) EXPECT_EQ(third.pixel(x, y), ColourOf(second, x, y));
-}
-
-TEST(CaptureImages, ANewSizeOrDepthGetsAnImageOfItsOwn) {
-  CaptureImages images;
-  images.Convert(Picture({32, {}}, 4, 3));
-  images.Convert(Picture({32, {}}, 4, 3));
-  const Bitmap wider = Picture({32, {}}, 6, 3);
-  const QImage& image = images.Convert(wider);
-  EXPECT_EQ(image.size(), QSize(6, 3));
-  EXPECT_EQ(image.pixel(5, 2), ColourOf(wider, 5, 2));
-  const Bitmap indexed = Picture({8, Palette(256)}, 6, 3);
-  images.Convert(indexed);
-  EXPECT_EQ(images.Convert(indexed).format(), QImage::Format_Indexed8);
-  EXPECT_TRUE(images.Convert(Bitmap(PixelFormat{32, {}})).isNull());
 }
 
 }  // namespace
