@@ -321,6 +321,39 @@ TEST_F(XvfbScreenTest, HeldScreenMakesOtherProgramsWaitUntilReleased) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// While the screen is held, the root's size, its children and the active
+// window are asked together; the answers must be those asked one by one, and
+// answers never read must leave the connection in step.
+TEST_F(XvfbScreenTest, HeldScreenAnswersAsTheScreenLetGo) {
+  const ::Window frame = Make({.x = 50, .y = 60, .width = 300, .height = 200, .border = 1});
+  const ::Window client = Make({.x = 5, .y = 25, .width = 290, .height = 170}, frame);
+  Make({.x = 400, .y = 300, .width = 100, .height = 80});
+  SetActiveWindow(client);
+  struct Answers {
+    Rect desktop;
+    std::vector<platform::WindowHandle> windows;
+    platform::WindowHandle foreground;
+    Rect foregroundBounds;
+    bool operator==(const Answers&) const = default;
+  };
+  const auto read = [&] {
+    Answers answers{platform_->DesktopBounds(), {}, platform_->ForegroundWindow(), {}};
+    for (auto w = platform_->FirstWindow(0); w != 0; w = platform_->NextWindow(w)) answers.windows.push_back(w);
+    answers.foregroundBounds = platform_->WindowBounds(answers.foreground);
+    return answers;
+  };
+  const Answers free = read();
+  EXPECT_EQ(free.foreground, client);
+  EXPECT_EQ(free.foregroundBounds, (Rect{50, 60, 352, 262}));
+  platform_->HoldScreen();
+  const Answers held = read();
+  platform_->ReleaseScreen();
+  EXPECT_TRUE(held == free);
+  platform_->HoldScreen();
+  platform_->ReleaseScreen();
+  EXPECT_TRUE(read() == free);
+}
+
 class XvfbGrabTest : public XvfbScreenTest, public ::testing::WithParamInterface<ScreenReading> {};
 
 TEST_P(XvfbGrabTest, DesktopCopyEqualsAnIndependentScreenshot) {

@@ -40,7 +40,9 @@ X11ScreenPlatform::~X11ScreenPlatform() = default;
 
 platform::WindowHandle X11ScreenPlatform::DesktopWindow() { return root_; }
 
-Rect X11ScreenPlatform::DesktopBounds() { return RootRect(display_, root_).value_or(Rect{}); }
+Rect X11ScreenPlatform::DesktopBounds() {
+  return (held_ ? held_->RootRect() : RootRect(display_, root_)).value_or(Rect{});
+}
 
 std::vector<Rect> X11ScreenPlatform::Monitors() { return monitors_.Read(); }
 
@@ -56,12 +58,11 @@ Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
 void X11ScreenPlatform::HoldScreen() {
   // Sent at once (no answer awaited): the screen is held from here.
   XGrabServer(display_);
-  XFlush(display_);
-  held_ = true;
+  held_.emplace(display_, root_, atoms_.activeWindow);
 }
 
 void X11ScreenPlatform::ReleaseScreen() {
-  held_ = false;
+  held_.reset();
   menus_.clear();
   XUngrabServer(display_);
   XFlush(display_);
@@ -145,15 +146,19 @@ platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   topLevels_.clear();
   menus_.clear();
   nextIndex_ = 0;
-  ::Window root = 0, parent = 0;
-  ::Window* children = nullptr;
-  unsigned count = 0;
-  {
+  if (held_) {
+    const auto& children = held_->Children();
+    if (!children) return 0;
+    // The server lists bottom to top; the capture walks from the top.
+    topLevels_.assign(children->rbegin(), children->rend());
+  } else {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
     ErrorTrap trap(display_);
     const Status ok = XQueryTree(display_, root_, &root, &parent, &children, &count);
     const XFreed<::Window> owned(children);
     if (!ok || !children) return 0;
-    // XQueryTree lists bottom to top; the capture walks from the top.
     topLevels_.assign(std::make_reverse_iterator(children + count),
                       std::make_reverse_iterator(children));
   }
@@ -201,7 +206,8 @@ std::string X11ScreenPlatform::ClassName(platform::WindowHandle window) {
 platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
   // A window manager names the active client; it stays the same while one of
   // its menus is open.
-  if (const auto active = ReadWindowProperty(display_, root_, atoms_.activeWindow);
+  if (const auto active =
+          held_ ? held_->ActiveWindow() : ReadWindowProperty(display_, root_, atoms_.activeWindow);
       active && *active != None)
     return *active;
   ::Window focus = None;

@@ -10,6 +10,7 @@
 #include "platform/screen_platform.h"
 #include "platform/x11/cursor_blend.h"
 #include "platform/x11/display.h"
+#include "platform/x11/held_screen_requests.h"
 #include "platform/x11/image_conversion.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/root_grabber.h"
@@ -70,7 +71,8 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   platform::CursorHandle cursorSerial_ = 0;
   std::optional<CursorImage> cursor_;
   std::optional<ServerRowConverter> converter_;  // of the last GrabScreen
-  bool held_ = false;
+  // While the screen is held: the first answers, asked together.
+  std::optional<HeldScreenRequests> held_;
   // The root's children, topmost first, as listed by the last FirstWindow,
   // and while the screen is held whether each is a menu.
   std::vector<::Window> topLevels_;

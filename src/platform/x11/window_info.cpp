@@ -4,25 +4,14 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-
-#include <memory>
-
 #include "platform/x11/error_trap.h"
 #include "platform/x11/window_properties.h"
 #include "platform/x11/x_free.h"
+#include "platform/x11/xcb_reply.h"
 
 namespace vistrel::x11 {
 
 namespace {
-
-// A reply XCB allocated with malloc.
-template <typename T>
-struct XcbFree {
-  void operator()(T* reply) const { std::free(reply); }
-};
-template <typename T>
-using XcbFreed = std::unique_ptr<T, XcbFree<T>>;
 
 // A property's 32-bit items (which Xlib hands out as longs), nullopt when the
 // property is missing or not of that type and format.
@@ -39,17 +28,6 @@ std::optional<std::vector<unsigned long>> ReadLongs(::Display* display, ::Window
   const XFreed<unsigned char> data(raw);
   if (status != Success || trap.FirstErrorCode() != 0) return std::nullopt;
   return LongItems({actualType, actualFormat, count, data.get()}, type);
-}
-
-// The 32-bit items of an XCB property reply of type expectedType, widened to
-// the longs the property parsers take; nullopt when there is no reply or it
-// is of another type or format.
-std::optional<std::vector<unsigned long>> LongItemsOf(const xcb_get_property_reply_t* reply,
-                                                      xcb_atom_t expectedType) {
-  if (reply == nullptr || reply->type != expectedType || reply->format != 32) return std::nullopt;
-  const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-  const int count = xcb_get_property_value_length(reply) / 4;
-  return std::vector<unsigned long>(items, items + count);
 }
 
 struct Geometry {
@@ -101,9 +79,6 @@ std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAto
 std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
                                                           const WindowAtoms& atoms,
                                                           const std::vector<::Window>& windows) {
-  // Through XCB on Xlib's own connection: Xlib waits for each answer before
-  // it sends the next request. An error of such a request (a window gone)
-  // comes back with its reply, never to Xlib's handler.
   xcb_connection_t* connection = XGetXCBConnection(display);
   std::vector<xcb_get_window_attributes_cookie_t> attributeRequests;
   std::vector<xcb_get_property_cookie_t> typeRequests;
@@ -119,14 +94,8 @@ std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
   }
   std::vector<std::optional<WindowTraits>> result(windows.size());
   for (std::size_t i = 0; i < windows.size(); ++i) {
-    xcb_generic_error_t* error = nullptr;
-    const XcbFreed<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection, attributeRequests[i], &error));
-    std::free(error);
-    error = nullptr;
-    const XcbFreed<xcb_get_property_reply_t> types(
-        xcb_get_property_reply(connection, typeRequests[i], &error));
-    std::free(error);
+    const auto attributes = ReplyTo(connection, xcb_get_window_attributes_reply, attributeRequests[i]);
+    const auto types = ReplyTo(connection, xcb_get_property_reply, typeRequests[i]);
     if (!attributes) continue;
     WindowTraits traits;
     traits.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
@@ -205,14 +174,8 @@ RectRequests AskRect(xcb_connection_t* connection, ::Window root, ::Window windo
 }
 
 std::optional<Rect> ReadRect(xcb_connection_t* connection, const RectRequests& requests) {
-  xcb_generic_error_t* error = nullptr;
-  const XcbFreed<xcb_get_geometry_reply_t> geometry(
-      xcb_get_geometry_reply(connection, requests.geometry, &error));
-  std::free(error);
-  error = nullptr;
-  const XcbFreed<xcb_translate_coordinates_reply_t> inside(
-      xcb_translate_coordinates_reply(connection, requests.inside, &error));
-  std::free(error);
+  const auto geometry = ReplyTo(connection, xcb_get_geometry_reply, requests.geometry);
+  const auto inside = ReplyTo(connection, xcb_translate_coordinates_reply, requests.inside);
   if (!geometry || !inside) return std::nullopt;
   const std::int32_t b = geometry->border_width;
   // X coordinates are 16-bit and sizes at most 65535: these always fit.
@@ -222,9 +185,7 @@ std::optional<Rect> ReadRect(xcb_connection_t* connection, const RectRequests& r
 
 // The parent of window; nullopt when it is gone.
 std::optional<::Window> ReadParent(xcb_connection_t* connection, xcb_query_tree_cookie_t request) {
-  xcb_generic_error_t* error = nullptr;
-  const XcbFreed<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, request, &error));
-  std::free(error);
+  const auto tree = ReplyTo(connection, xcb_query_tree_reply, request);
   if (!tree) return std::nullopt;
   return static_cast<::Window>(tree->parent);
 }
@@ -243,26 +204,26 @@ std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const Windo
                        static_cast<xcb_atom_t>(atoms.gtkFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
   const std::optional<Rect> client = ReadRect(connection, clientRequests);
   std::optional<::Window> parent = ReadParent(connection, parentRequest);
-  xcb_generic_error_t* error = nullptr;
-  const XcbFreed<xcb_get_property_reply_t> extents(
-      xcb_get_property_reply(connection, extentsRequest, &error));
-  std::free(error);
+  const auto extents = ReplyTo(connection, xcb_get_property_reply, extentsRequest);
   if (!client || !parent || *parent == 0) return std::nullopt;
 
   ClientAndFrame result{*client, *client, std::nullopt};
   if (const auto items = LongItemsOf(extents.get(), XCB_ATOM_CARDINAL))
     result.gtkExtents = GtkFrameExtentsOf(*items);
+  // Each ancestor's rectangle is asked with its parent: under a reparenting
+  // window manager the first one is mostly the frame, and its rectangle then
+  // costs no exchange of its own.
   ::Window topLevel = window;
+  std::optional<Rect> frame = client;
   while (*parent != root) {
     topLevel = *parent;
-    parent = ReadParent(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(topLevel)));
-    if (!parent || *parent == 0) return std::nullopt;
+    const RectRequests frameRequests = AskRect(connection, root, topLevel);
+    const xcb_query_tree_cookie_t nextParent = xcb_query_tree(connection, static_cast<xcb_window_t>(topLevel));
+    frame = ReadRect(connection, frameRequests);
+    parent = ReadParent(connection, nextParent);
+    if (!frame || !parent || *parent == 0) return std::nullopt;
   }
-  if (topLevel != window) {
-    const std::optional<Rect> frame = ReadRect(connection, AskRect(connection, root, topLevel));
-    if (!frame) return std::nullopt;
-    result.frame = *frame;
-  }
+  result.frame = *frame;
   return result;
 }
 
