@@ -300,15 +300,28 @@ class RandrSizeChangeTest : public RandrScreenTest,
   ScreenReading Reading() const override { return GetParam(); }
 
   // What a capture does: the root's rectangle read while the screen is held,
-  // and the picture grabbed at that size.
+  // and the screen's rows grabbed at that size (the shared-memory grab is
+  // made as the screen is held, at the size of the grab before), converted
+  // after the screen is let go. A desktop copy of the screen, which nobody
+  // changes meanwhile, must give the same picture.
   Bitmap GrabHeld(Rect& bounds) {
     Bitmap picture = platform_->NewScreenBitmap();
     platform_->HoldScreen();
     bounds = platform_->DesktopBounds();
-    picture.SetSize(bounds.Width(), bounds.Height());
-    const bool copied = picture.HasPicture() && platform_->CopyDesktop(bounds, picture);
+    const GrabbedImage grabbed = platform_->GrabScreen(bounds);
+    platform_->ReleaseScreen();
+    EXPECT_TRUE(grabbed.HasPixels());
+    Region all;
+    all.Add(bounds);
+    CropToRegion(grabbed, bounds, all, picture);
+
+    Bitmap copy = platform_->NewScreenBitmap();
+    copy.SetSize(bounds.Width(), bounds.Height());
+    platform_->HoldScreen();
+    const bool copied = copy.HasPicture() && platform_->CopyDesktop(bounds, copy);
     platform_->ReleaseScreen();
     EXPECT_TRUE(copied);
+    EXPECT_EQ(EncodeBmp(picture), EncodeBmp(copy));
     return picture;
   }
 };

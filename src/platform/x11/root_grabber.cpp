@@ -114,4 +114,9 @@ std::optional<ImageView> RootGrabber::Grab(int width, int height) {
   return ViewOf(plain_.get(), width, height);
 }
 
+std::optional<ImageView> RootGrabber::GrabAtKeptSize() {
+  if (!useShm_ || !shm_ || !shm_->Grab(root_)) return std::nullopt;
+  return ViewOf(shm_->Get(), shm_->Get()->width, shm_->Get()->height);
+}
+
 }  // namespace vistrel::x11

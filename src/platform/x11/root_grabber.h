@@ -35,6 +35,10 @@ class RootGrabber {
   // The top-left width x height pixels of the root, valid until the next
   // Grab; nullopt when the server refused.
   std::optional<ImageView> Grab(int width, int height);
+  // The root read into the kept shared-memory image at its size, without
+  // first asking the root's size; nullopt when there is no such image or the
+  // server refused (a root now smaller than the image).
+  std::optional<ImageView> GrabAtKeptSize();
 
   bool UsesSharedMemory() const { return useShm_; }
 

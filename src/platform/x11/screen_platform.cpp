@@ -59,10 +59,15 @@ void X11ScreenPlatform::HoldScreen() {
   // Sent at once (no answer awaited): the screen is held from here.
   XGrabServer(display_);
   held_.emplace(display_, root_, atoms_.activeWindow);
+  // The screen is read at once at the size it had last time, in the exchange
+  // that brings the root's size: a second one is needed only when the size
+  // has changed since.
+  earlyGrab_ = grabber_.GrabAtKeptSize();
 }
 
 void X11ScreenPlatform::ReleaseScreen() {
   held_.reset();
+  earlyGrab_.reset();
   menus_.clear();
   XUngrabServer(display_);
   XFlush(display_);
@@ -88,7 +93,12 @@ GrabbedImage X11ScreenPlatform::GrabScreen(const Rect& desktop) {
   image.height = desktop.Height();
   // The root always starts at the screen's origin.
   if (desktop.left != 0 || desktop.top != 0) return image;
-  const std::optional<ImageView> view = grabber_.Grab(image.width, image.height);
+  std::optional<ImageView> view;
+  if (earlyGrab_ && earlyGrab_->width == image.width && earlyGrab_->height == image.height)
+    view = earlyGrab_;
+  else
+    view = grabber_.Grab(image.width, image.height);
+  earlyGrab_.reset();
   if (!view) return image;
   converter_.emplace(view->layout, image.format);
   image.rows = view->data;

@@ -73,6 +73,8 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   std::optional<ServerRowConverter> converter_;  // of the last GrabScreen
   // While the screen is held: the first answers, asked together.
   std::optional<HeldScreenRequests> held_;
+  // The grab made as the screen was held, at the last capture's size.
+  std::optional<ImageView> earlyGrab_;
   // The root's children, topmost first, as listed by the last FirstWindow,
   // and while the screen is held whether each is a menu.
   std::vector<::Window> topLevels_;
