@@ -220,9 +220,22 @@ x11_error_box() {
   echo "$text"
 }
 
-# x11_close_error_box: OK (Return) closes it.
+# x11_close_error_box: OK (Return) closes it. A Return typed while the box
+# has not got the focus back (from the selection's clicks, on a loaded
+# machine) is lost: it is typed again, to that same box only, while it stays
+# open; any box still open after that fails.
 x11_close_error_box() {
-  xdotool key Return
+  local box attempt i
+  box=$(printf '0x%x' "$(xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$" | head -1)")
+  for attempt in 1 2 3; do
+    x11_activate "$box" >/dev/null
+    xdotool key Return
+    for i in $(seq 1 20); do
+      xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$" 2>/dev/null \
+        | xargs -r printf '0x%x\n' | grep -qx "$box" || break 2
+      sleep 0.25
+    done
+  done
   x11_wait_for "the error box has closed" not xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$"
 }
 
