@@ -55,12 +55,26 @@ monitors_setup() {
   vistrel_new_prefix "${VISTREL_TEMPLATE_PREFIX:-}"
   vistrel_start_xvfb 24 "$MONITORS_SCREEN"
   # openbox keeps its log and sessions in the test's folder, not the caller's.
+  # One that ends before it manages the screen is started again; its output
+  # tells why when none does.
   mkdir -p "$VISTREL_PREFIX_DIR/home"
-  HOME="$VISTREL_PREFIX_DIR/home" XDG_CONFIG_HOME="$VISTREL_PREFIX_DIR/home/.config" \
-    XDG_CACHE_HOME="$VISTREL_PREFIX_DIR/home/.cache" openbox >/dev/null 2>&1 &
-  MONITORS_OPENBOX_PID=$!
-  e2e_wait_for "openbox manages the screen" \
-    sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  local attempt i managed=
+  for attempt in 1 2 3; do
+    HOME="$VISTREL_PREFIX_DIR/home" XDG_CONFIG_HOME="$VISTREL_PREFIX_DIR/home/.config" \
+      XDG_CACHE_HOME="$VISTREL_PREFIX_DIR/home/.cache" openbox >>"$VISTREL_PREFIX_DIR/openbox.log" 2>&1 &
+    MONITORS_OPENBOX_PID=$!
+    for i in $(seq 1 80); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        managed=yes
+        break 2
+      fi
+      kill -0 "$MONITORS_OPENBOX_PID" 2>/dev/null || break
+      sleep 0.25
+    done
+    kill "$MONITORS_OPENBOX_PID" 2>/dev/null || true
+    wait "$MONITORS_OPENBOX_PID" 2>/dev/null || true
+  done
+  [ -n "$managed" ] || fail "openbox does not manage the screen: $(tail -n 5 "$VISTREL_PREFIX_DIR/openbox.log")"
   MONITORS_LIB="$VISTREL_PREFIX_DIR/lib"
   mkdir -p "$MONITORS_LIB"
   gcc -shared -fPIC -o "$MONITORS_LIB/libXinerama.so.1" "$(dirname "${BASH_SOURCE[0]}")/xinerama_heads.c" \
