@@ -17,6 +17,14 @@ no_box() { [ "$(boxes)" == 0 ]; }
 hold() {
   e2e_probe hold "$1" "$2" "Z:${E2E_WORK//\//\\}\\release" >"$E2E_WORK/holder.out" &
   holder=$!
+  # A Wine program can take long to start on a loaded machine: up to a
+  # minute while it still runs, before the usual check.
+  local i
+  for i in $(seq 1 300); do
+    [ "$(cat "$E2E_WORK/holder.out")" == holding ] && break
+    kill -0 "$holder" 2>/dev/null || break
+    sleep 0.2
+  done
   e2e_await "another program holds $1 $2" "holding" cat "$E2E_WORK/holder.out"
 }
 release() {
