@@ -98,9 +98,12 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
     desktopBounds = screen_.DesktopBounds();
     desktop = screen_.GrabScreen(desktopBounds);
 
+    // The foreground window is asked once, before the walk, which keeps the
+    // windows that stand over it on its behalf.
+    const platform::WindowHandle foreground = screen_.ForegroundWindow();
     TWindowTable table{};
-    CollectMenuWindows(screen_, applicationWindow_, table);
-    AppendWindow(table, screen_.ForegroundWindow());
+    CollectMenuWindows(screen_, applicationWindow_, foreground, table);
+    AppendWindow(table, foreground);
 
     for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
       windows.Add(GetVisibleWindowBounds(screen_, table[cell]));

@@ -1,5 +1,7 @@
 #include "capture/window_table.h"
 
+#include <optional>
+
 #include "support/errors.h"
 
 namespace vistrel {
@@ -16,12 +18,58 @@ std::string GetWindowClass(platform::ScreenPlatform& screen, platform::WindowHan
   return name;
 }
 
+bool StandsOverForeground(const platform::WindowFacts& window, const Rect& bounds,
+                          const platform::WindowFacts& foreground,
+                          platform::WindowHandle foregroundWindow) {
+  if (!window.shown || window.captioned || window.clickThrough || bounds.IsEmpty()) return false;
+  const bool openedForIt = foregroundWindow != 0 && window.owner == foregroundWindow;
+  const bool sameProgram = window.process != 0 && window.process == foreground.process &&
+                           window.thread == foreground.thread;
+  return openedForIt || sameProgram;
+}
+
+namespace {
+
+// The foreground window's place in the walk and, asked at the first window
+// above it that could stand over it, what it shows of itself.
+class Foreground {
+ public:
+  Foreground(platform::ScreenPlatform& screen, platform::WindowHandle window)
+      : screen_(screen), window_(window), listed_(window ? screen.ListedWindowOf(window) : 0) {}
+
+  bool IsListedAs(platform::WindowHandle window) const { return window == listed_; }
+
+  bool StoodOverBy(platform::WindowHandle window) {
+    if (listed_ == 0) return false;
+    const std::optional<platform::WindowFacts> facts = screen_.Facts(window);
+    if (!facts || !facts->shown) return false;
+    if (!facts_) facts_ = screen_.Facts(window_).value_or(platform::WindowFacts{});
+    return StandsOverForeground(*facts, screen_.WindowBounds(window), *facts_, window_);
+  }
+
+ private:
+  platform::ScreenPlatform& screen_;
+  platform::WindowHandle window_;
+  platform::WindowHandle listed_;
+  std::optional<platform::WindowFacts> facts_;
+};
+
+}  // namespace
+
 void CollectMenuWindows(platform::ScreenPlatform& screen, platform::WindowHandle applicationWindow,
-                        TWindowTable& table) {
+                        platform::WindowHandle foreground, TWindowTable& table) {
   table[0] = 0;
-  for (platform::WindowHandle window = screen.FirstWindow(applicationWindow); window != 0;
-       window = screen.NextWindow(window)) {
-    if (GetWindowClass(screen, window) == kMenuWindowClass) AppendWindow(table, window);
+  platform::WindowHandle window = screen.FirstWindow(applicationWindow);
+  // Placed in the list just made.
+  Foreground front(screen, foreground);
+  // Windows are listed topmost first: until the foreground window comes, each
+  // lies above it.
+  bool aboveForeground = true;
+  for (; window != 0; window = screen.NextWindow(window)) {
+    if (front.IsListedAs(window)) aboveForeground = false;
+    if (GetWindowClass(screen, window) == kMenuWindowClass ||
+        (aboveForeground && front.StoodOverBy(window)))
+      AppendWindow(table, window);
   }
 }
 

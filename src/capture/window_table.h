@@ -22,11 +22,24 @@ void AppendWindow(TWindowTable& table, platform::WindowHandle handle);
 // At most 99 characters; empty when the name cannot be read.
 std::string GetWindowClass(platform::ScreenPlatform& screen, platform::WindowHandle window);
 
-// Sets the count to 0, then appends every top-level window of the menu class,
-// in Z order from the top, examining every window of the desktop from the
+// Whether a window that lies above the foreground window stands over it on
+// its behalf, as menus, drop-down lists and tooltips that toolkits draw in
+// windows of their own do: shown, with an area, no caption of its own (a
+// dialog beside the window is a window of its own), not a click-through
+// shadow, and of the foreground's program: opened for the foreground window,
+// or made by the same process on the same thread. The thread matters where
+// one process runs unrelated windows: the taskbar shares its process with
+// every folder window, but not their threads.
+bool StandsOverForeground(const platform::WindowFacts& window, const Rect& bounds,
+                          const platform::WindowFacts& foreground,
+                          platform::WindowHandle foregroundWindow);
+
+// Sets the count to 0, then appends, in Z order from the top, every top-level
+// window of the menu class (examining every window of the desktop from the
 // first one of the application window's level: hidden menus and other
-// programs' menus count too.
+// programs' menus count too) and every window above the foreground window
+// that stands over it on its behalf.
 void CollectMenuWindows(platform::ScreenPlatform& screen, platform::WindowHandle applicationWindow,
-                        TWindowTable& table);
+                        platform::WindowHandle foreground, TWindowTable& table);
 
 }  // namespace vistrel

@@ -22,6 +22,20 @@ struct CursorState {
   std::int32_t y = 0;
 };
 
+// What a top-level window shows of itself, for telling whether it stands
+// over the foreground window on that window's behalf (a toolkit's menu, a
+// drop-down list, a tooltip).
+struct WindowFacts {
+  bool shown = false;         // visible, and not hidden by the compositor (cloaked)
+  bool captioned = false;     // a title bar of its own: a main window or a dialog
+  bool clickThrough = false;  // layered and transparent to the mouse: a drop shadow
+  std::uint64_t process = 0;  // the process that made it; 0 when unknown
+  // The thread of that process that runs it, where the system has one per
+  // window (Windows); 0 elsewhere.
+  std::uint64_t thread = 0;
+  WindowHandle owner = 0;  // the window it was opened for, when the system records one
+};
+
 // The class name the capture looks for: what Windows names its popup menus,
 // and what other systems name the windows they take for open menus.
 inline constexpr const char* kMenuWindowClass = "#32768";
@@ -88,6 +102,12 @@ class ScreenPlatform {
   // At most 99 characters; empty when it cannot be read.
   virtual std::string ClassName(WindowHandle window) = 0;
   virtual WindowHandle ForegroundWindow() = 0;
+  // The top-level window, as FirstWindow and NextWindow list them, that holds
+  // window: the window itself on Windows; the frame a window manager put
+  // around a client on X11. 0 when it is gone.
+  virtual WindowHandle ListedWindowOf(WindowHandle window) { return window; }
+  // nullopt when the window is gone or the system tells nothing of it.
+  virtual std::optional<WindowFacts> Facts(WindowHandle) { return std::nullopt; }
 
  private:
   std::optional<Bitmap> copied_;  // GrabScreen's picture when it copies

@@ -203,7 +203,7 @@ class RealMenusTest : public ::testing::Test {
 
   std::vector<platform::WindowHandle> Menus() {
     TWindowTable table{};
-    CollectMenuWindows(platform_, 0, table);
+    CollectMenuWindows(platform_, 0, 0, table);
     return {table.begin() + 1, table.begin() + 1 + table[0]};
   }
 

@@ -241,7 +241,7 @@ TEST_F(XvfbScreenTest, ListsTheRootsChildrenTopmostFirstAndNamesOnlyOpenMenusAsM
 
   // What the capture collects: the open menus, the last made on top.
   TWindowTable table{};
-  CollectMenuWindows(*platform_, 0, table);
+  CollectMenuWindows(*platform_, 0, 0, table);
   const std::vector<platform::WindowHandle> menus(table.begin() + 1, table.begin() + 1 + table[0]);
   EXPECT_EQ(menus, (std::vector<platform::WindowHandle>{wmMenu, qtMenu, gtkMenu, xtMenu}));
 }
@@ -273,7 +273,7 @@ TEST_F(XvfbScreenTest, WindowThatVanishesGivesEmptyBoundsAndNoClass) {
   EXPECT_EQ(platform_->ClassName(menu), "");
   // The listing goes on past it, and the connection still works.
   TWindowTable table{};
-  CollectMenuWindows(*platform_, 0, table);
+  CollectMenuWindows(*platform_, 0, 0, table);
   EXPECT_EQ(table[0], 0u);
   EXPECT_EQ(platform_->WindowBounds(platform_->DesktopWindow()), (Rect{0, 0, 1024, 768}));
 }

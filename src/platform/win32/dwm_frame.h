@@ -24,6 +24,10 @@ class DwmFrame {
   // window rectangle of a per-monitor DPI-aware program); nullopt when the
   // window manager does not answer for this window.
   std::optional<RECT> ExtendedFrameBounds(HWND window) const;
+  // Whether the window manager keeps the window off the screen though it is
+  // visible (a suspended store app, a window on another virtual desktop);
+  // false when it does not answer.
+  bool Cloaked(HWND window) const;
 
  private:
   using GetWindowAttribute = HRESULT WINAPI(HWND, DWORD, void*, DWORD);

@@ -175,4 +175,24 @@ platform::WindowHandle Win32ScreenPlatform::ForegroundWindow() {
   return FromHwnd(::GetForegroundWindow());
 }
 
+std::optional<platform::WindowFacts> Win32ScreenPlatform::Facts(platform::WindowHandle window) {
+  const HWND hwnd = ToHwnd(window);
+  DWORD process = 0;
+  const DWORD thread = hwnd ? ::GetWindowThreadProcessId(hwnd, &process) : 0;
+  if (thread == 0) return std::nullopt;  // gone
+  const auto style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
+  platform::WindowFacts facts;
+  // A combo box's list is WS_CHILD of the desktop, not WS_POPUP: the style's
+  // kind of window is not asked, only whether it has a title bar.
+  facts.captioned = (style & WS_CAPTION) == WS_CAPTION;
+  constexpr DWORD kClickThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+  facts.clickThrough = (exStyle & kClickThrough) == kClickThrough;
+  facts.shown = (style & WS_VISIBLE) != 0 && !dwm_.Cloaked(hwnd);
+  facts.process = process;
+  facts.thread = thread;
+  facts.owner = FromHwnd(::GetWindow(hwnd, GW_OWNER));
+  return facts;
+}
+
 }  // namespace vistrel::win32

@@ -25,6 +25,8 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
   platform::WindowHandle NextWindow(platform::WindowHandle window) override;
   std::string ClassName(platform::WindowHandle window) override;
   platform::WindowHandle ForegroundWindow() override;
+  // The compositor is asked about cloaking only of a visible window.
+  std::optional<platform::WindowFacts> Facts(platform::WindowHandle window) override;
 
  private:
   DwmFrame dwm_;

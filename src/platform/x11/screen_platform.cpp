@@ -68,7 +68,7 @@ void X11ScreenPlatform::HoldScreen() {
 void X11ScreenPlatform::ReleaseScreen() {
   held_.reset();
   earlyGrab_.reset();
-  menus_.clear();
+  traits_.clear();
   XUngrabServer(display_);
   XFlush(display_);
 }
@@ -154,7 +154,7 @@ void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t 
 
 platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   topLevels_.clear();
-  menus_.clear();
+  traits_.clear();
   nextIndex_ = 0;
   if (held_) {
     const auto& children = held_->Children();
@@ -173,11 +173,7 @@ platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
                       std::make_reverse_iterator(children));
   }
   if (topLevels_.empty()) return 0;
-  if (held_) {
-    const auto traits = ReadWindowTraits(display_, atoms_, topLevels_);
-    menus_.reserve(traits.size());
-    for (const auto& t : traits) menus_.push_back(t && IsMenuWindow(*t));
-  }
+  if (held_) traits_ = ReadWindowTraits(display_, atoms_, topLevels_);
   nextIndex_ = 1;
   return topLevels_.front();
 }
@@ -198,19 +194,23 @@ platform::WindowHandle X11ScreenPlatform::NextWindow(platform::WindowHandle wind
   return topLevels_[at];
 }
 
+const std::optional<WindowTraits>* X11ScreenPlatform::HeldTraitsOf(::Window window) const {
+  if (traits_.empty()) return nullptr;
+  // The capture asks in the list's order.
+  if (nextIndex_ >= 1 && nextIndex_ <= traits_.size() && topLevels_[nextIndex_ - 1] == window)
+    return &traits_[nextIndex_ - 1];
+  const auto found = std::find(topLevels_.begin(), topLevels_.end(), window);
+  if (found == topLevels_.end()) return nullptr;
+  return &traits_[std::size_t(found - topLevels_.begin())];
+}
+
 std::string X11ScreenPlatform::ClassName(platform::WindowHandle window) {
   if (window == 0) return {};
-  const auto menuName = [](bool menu) { return menu ? platform::kMenuWindowClass : std::string(); };
-  // The capture asks in the list's order.
-  if (!menus_.empty() && nextIndex_ >= 1 && nextIndex_ <= menus_.size() &&
-      topLevels_[nextIndex_ - 1] == ToWindow(window))
-    return menuName(menus_[nextIndex_ - 1]);
-  if (!menus_.empty()) {
-    const auto found = std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window));
-    if (found != topLevels_.end()) return menuName(menus_[std::size_t(found - topLevels_.begin())]);
-  }
-  const std::optional<WindowTraits> traits = ReadWindowTraits(display_, atoms_, ToWindow(window));
-  return menuName(traits && IsMenuWindow(*traits));
+  const auto menuName = [](const std::optional<WindowTraits>& traits) {
+    return traits && IsMenuWindow(*traits) ? platform::kMenuWindowClass : std::string();
+  };
+  if (const auto* held = HeldTraitsOf(ToWindow(window))) return menuName(*held);
+  return menuName(ReadWindowTraits(display_, atoms_, ToWindow(window)));
 }
 
 platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
@@ -225,6 +225,35 @@ platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
   XGetInputFocus(display_, &focus, &revert);
   if (focus == None || focus == PointerRoot || focus == root_) return 0;
   return TopLevelOf(display_, focus);
+}
+
+platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle window) {
+  if (window == 0) return 0;
+  if (std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window)) != topLevels_.end())
+    return window;
+  return TopLevelOf(display_, ToWindow(window));
+}
+
+std::optional<platform::WindowFacts> X11ScreenPlatform::Facts(platform::WindowHandle window) {
+  if (window == 0) return std::nullopt;
+  platform::WindowFacts facts;
+  const auto* held = HeldTraitsOf(ToWindow(window));
+  const bool listed = held != nullptr ||
+      std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window)) != topLevels_.end();
+  if (listed) {
+    const std::optional<WindowTraits> traits =
+        held ? *held : ReadWindowTraits(display_, atoms_, ToWindow(window));
+    if (!traits) return std::nullopt;
+    facts.shown = traits->mapped;
+    facts.captioned = !traits->overrideRedirect;
+    // Nothing more is needed of a window the rule leaves out anyway.
+    if (!facts.shown || facts.captioned) return facts;
+  }
+  const std::optional<WindowKin> kin = ReadWindowKin(display_, atoms_, ToWindow(window));
+  if (!kin) return std::nullopt;
+  facts.process = kin->process;
+  facts.owner = kin->transientFor;
+  return facts;
 }
 
 }  // namespace vistrel::x11

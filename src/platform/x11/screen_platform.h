@@ -60,6 +60,12 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   platform::WindowHandle NextWindow(platform::WindowHandle window) override;
   std::string ClassName(platform::WindowHandle window) override;
   platform::WindowHandle ForegroundWindow() override;
+  // The root's child that holds a client: its window manager's frame.
+  platform::WindowHandle ListedWindowOf(platform::WindowHandle window) override;
+  // A window the window manager leaves alone (override-redirect) has no title
+  // bar of its own; its process and the window it stands for are read only
+  // for such a mapped one, or for a window not listed (the foreground client).
+  std::optional<platform::WindowFacts> Facts(platform::WindowHandle window) override;
 
  private:
   ::Display* display_;
@@ -76,9 +82,11 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   // The grab made as the screen was held, at the last capture's size.
   std::optional<ImageView> earlyGrab_;
   // The root's children, topmost first, as listed by the last FirstWindow,
-  // and while the screen is held whether each is a menu.
+  // and while the screen is held what the menu rule reads of each.
   std::vector<::Window> topLevels_;
-  std::vector<bool> menus_;
+  std::vector<std::optional<WindowTraits>> traits_;
+  // What was read of a listed window, when it was; nullptr when not.
+  const std::optional<WindowTraits>* HeldTraitsOf(::Window window) const;
   std::size_t nextIndex_ = 0;
 };
 

@@ -58,17 +58,19 @@ WindowAtoms::WindowAtoms(::Display* display) {
       "_NET_WM_WINDOW_TYPE_NORMAL",     "_NET_WM_WINDOW_TYPE_DIALOG",
   };
   constexpr std::size_t kTypes = std::size(kTypeNames);
-  std::array<char*, 3 + kTypes> names{const_cast<char*>("_NET_ACTIVE_WINDOW"),
-                                      const_cast<char*>("_NET_WM_WINDOW_TYPE"),
-                                      const_cast<char*>("_GTK_FRAME_EXTENTS")};
-  for (std::size_t i = 0; i < kTypes; ++i) names[3 + i] = const_cast<char*>(kTypeNames[i]);
+  constexpr std::size_t kFirstType = 4;
+  std::array<char*, kFirstType + kTypes> names{
+      const_cast<char*>("_NET_ACTIVE_WINDOW"), const_cast<char*>("_NET_WM_WINDOW_TYPE"),
+      const_cast<char*>("_GTK_FRAME_EXTENTS"), const_cast<char*>("_NET_WM_PID")};
+  for (std::size_t i = 0; i < kTypes; ++i) names[kFirstType + i] = const_cast<char*>(kTypeNames[i]);
   std::array<Atom, names.size()> atoms{};
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
   activeWindow = atoms[0];
   windowType = atoms[1];
   gtkFrameExtents = atoms[2];
+  pid = atoms[3];
   for (std::size_t i = 0; i < kTypes; ++i)
-    knownTypes.emplace_back(atoms[3 + i], WindowTypeNamed(kTypeNames[i]));
+    knownTypes.emplace_back(atoms[kFirstType + i], WindowTypeNamed(kTypeNames[i]));
 }
 
 std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
@@ -109,6 +111,26 @@ std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
     result[i] = std::move(traits);
   }
   return result;
+}
+
+std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& atoms,
+                                       ::Window window) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const auto id = static_cast<xcb_window_t>(window);
+  const xcb_get_property_cookie_t pidRequest = xcb_get_property(
+      connection, 0, id, static_cast<xcb_atom_t>(atoms.pid), XCB_ATOM_CARDINAL, 0, 1);
+  const xcb_get_property_cookie_t transientRequest =
+      xcb_get_property(connection, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
+  const auto pid = ReplyTo(connection, xcb_get_property_reply, pidRequest);
+  const auto transient = ReplyTo(connection, xcb_get_property_reply, transientRequest);
+  // A window that is gone answers neither.
+  if (!pid && !transient) return std::nullopt;
+  WindowKin kin;
+  if (const auto items = LongItemsOf(pid.get(), XCB_ATOM_CARDINAL))
+    kin.process = FirstItemOf(*items).value_or(0);
+  if (const auto items = LongItemsOf(transient.get(), XCB_ATOM_WINDOW))
+    kin.transientFor = static_cast<::Window>(FirstItemOf(*items).value_or(0));
+  return kin;
 }
 
 std::optional<Rect> RootRect(::Display* display, ::Window root) {

@@ -3,6 +3,7 @@
 #include "platform/x11/xlib.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct WindowAtoms {
   Atom activeWindow;     // _NET_ACTIVE_WINDOW
   Atom windowType;       // _NET_WM_WINDOW_TYPE
   Atom gtkFrameExtents;  // _GTK_FRAME_EXTENTS
+  Atom pid;              // _NET_WM_PID
   // The window types the menu rule tells apart; every other one is kOther.
   std::vector<std::pair<Atom, WindowType>> knownTypes;
 
@@ -36,6 +38,15 @@ std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAto
 std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
                                                           const WindowAtoms& atoms,
                                                           const std::vector<::Window>& windows);
+
+// Whom a window belongs to: the process that made it (_NET_WM_PID, 0 when
+// unset) and the window it stands for (WM_TRANSIENT_FOR, 0 when unset).
+struct WindowKin {
+  std::uint64_t process = 0;
+  ::Window transientFor = 0;
+};
+// Both asked together, in one exchange; nullopt when the window is gone.
+std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& atoms, ::Window window);
 
 // The root's rectangle: the screen's origin and size, in one request.
 std::optional<Rect> RootRect(::Display* display, ::Window root);

@@ -104,7 +104,7 @@ const Scene kScenes[] = {
     {"menu overlapping the window", {4, 4, 30, 20}, {{kMenu, {25, 15, 40, 35}}}},
     {"window past every edge is cut to the desktop", {-8, -3, 70, 60}, {}},
     {"window past the left edge with a menu below", {-20, 2, 10, 12}, {{kMenu, {5, 30, 15, 47}}}},
-    {"tooltip and combo list add nothing",
+    {"tooltip and combo list the system tells nothing of add nothing",
      {10, 10, 20, 20},
      {{"tooltips_class32", {0, 0, 64, 5}}, {"ComboLBox", {40, 30, 60, 47}}}},
     {"hidden menus and other programs' menus count",
@@ -516,7 +516,8 @@ TEST_F(CaptureTest, FourHundredNinetyNineMenusFitButFiveHundredRaiseRangeCheckEr
   EXPECT_EQ(view.pictures.size(), 1u);
   EXPECT_EQ(files.files.size(), 1u);
 
-  screen.windows.insert(screen.windows.begin(), {0x9999, kMenu, {0, 0, 1, 1}, std::nullopt});
+  screen.windows.insert(screen.windows.begin(),
+                        {0x9999, kMenu, {0, 0, 1, 1}, std::nullopt, std::nullopt});
   files.tick = 7;
   try {
     capturer.CaptureScreen(view);

@@ -25,6 +25,8 @@ class FakeScreen final : public platform::ScreenPlatform {
     Rect bounds;
     // What a compositor reports as the visible frame; none when it cannot tell.
     std::optional<Rect> visibleFrame;
+    // What it shows of itself; none when the system tells nothing.
+    std::optional<platform::WindowFacts> facts;
   };
 
   static constexpr std::uint32_t kCursorPixel = 0x5;
@@ -48,7 +50,12 @@ class FakeScreen final : public platform::ScreenPlatform {
   platform::WindowHandle AddWindow(std::string className, Rect bounds,
                                    std::optional<Rect> visibleFrame = std::nullopt) {
     const platform::WindowHandle handle = 0x1000 + windows.size();
-    windows.push_back({handle, std::move(className), bounds, visibleFrame});
+    windows.push_back({handle, std::move(className), bounds, visibleFrame, std::nullopt});
+    return handle;
+  }
+  platform::WindowHandle AddWindow(std::string className, Rect bounds, platform::WindowFacts facts) {
+    const platform::WindowHandle handle = AddWindow(std::move(className), bounds);
+    windows.back().facts = facts;
     return handle;
   }
 
@@ -123,6 +130,19 @@ class FakeScreen final : public platform::ScreenPlatform {
     return {};
   }
   platform::WindowHandle ForegroundWindow() override { return foreground; }
+  platform::WindowHandle ListedWindowOf(platform::WindowHandle window) override {
+    for (const auto& [client, frame] : frames)
+      if (client == window) return frame;
+    return window;
+  }
+  std::optional<platform::WindowFacts> Facts(platform::WindowHandle window) override {
+    ++factsAsked;
+    for (const Window& w : windows)
+      if (w.handle == window) return w.facts;
+    for (const auto& [handle, facts] : unlistedFacts)
+      if (handle == window) return facts;
+    return std::nullopt;
+  }
 
   // The desktop's rectangle (its top-left may be negative) and the monitors
   // in it; no monitors means the system named none.
@@ -134,6 +154,11 @@ class FakeScreen final : public platform::ScreenPlatform {
   Rect copiedFrom;
   std::vector<Window> windows;
   platform::WindowHandle foreground = 0;
+  // Clients that a window manager's frame holds: the frame is listed, the
+  // client is the foreground window; and what such clients show of themselves.
+  std::vector<std::pair<platform::WindowHandle, platform::WindowHandle>> frames;
+  std::vector<std::pair<platform::WindowHandle, platform::WindowFacts>> unlistedFacts;
+  int factsAsked = 0;
   std::optional<Rect> desktopVisibleFrame;
   platform::CursorState cursor{};
   std::int32_t hotSpotX = 0;

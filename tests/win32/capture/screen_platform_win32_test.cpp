@@ -197,7 +197,7 @@ TEST(Win32Screen, OpenPopupMenuIsCollectedWithItsRectangle) {
   // Runs inside the menu's modal loop, then closes the menu.
   ::SetTimer(owner.Get(), 1, 400, [](HWND window, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(window, id);
-    CollectMenuWindows(*current, reinterpret_cast<platform::WindowHandle>(window), table);
+    CollectMenuWindows(*current, reinterpret_cast<platform::WindowHandle>(window), 0, table);
     if (table[0] > 0) {
       menuBounds = GetWindowBounds(*current, table[1]);
       menuClass = GetWindowClass(*current, table[1]);
