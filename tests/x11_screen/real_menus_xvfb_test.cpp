@@ -201,10 +201,50 @@ class RealMenusTest : public ::testing::Test {
     RunProgram({"xdotool", "key", "Escape"});
   }
 
-  std::vector<platform::WindowHandle> Menus() {
+  std::vector<platform::WindowHandle> Menus(platform::WindowHandle foreground = 0) {
     TWindowTable table{};
-    CollectMenuWindows(platform_, 0, 0, table);
+    CollectMenuWindows(platform_, 0, foreground, table);
     return {table.begin() + 1, table.begin() + 1 + table[0]};
+  }
+
+  // The mapped windows that xprop calls tooltips, among the root's children.
+  std::vector<::Window> ShownTooltips() {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> tooltips;
+    if (!XQueryTree(display_.Get(), DefaultRootWindow(display_.Get()), &root, &parent, &children,
+                    &count))
+      return tooltips;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display_.Get(), children[i], &attributes) ||
+          attributes.map_state != IsViewable)
+        continue;
+      const std::string type = Output("xprop -id " + Hex(children[i]) + " _NET_WM_WINDOW_TYPE");
+      if (type.find("_NET_WM_WINDOW_TYPE_TOOLTIP") != std::string::npos)
+        tooltips.push_back(children[i]);
+    }
+    XFree(children);
+    return tooltips;
+  }
+
+  // Hovers the middle of the window's button until its tooltip shows; the
+  // tooltip, or 0.
+  ::Window HoverForTooltip(::Window client) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      RunProgram({"xdotool", "mousemove", "--window", std::to_string(client), "60", "20"});
+      RunProgram({"xdotool", "mousemove_relative", "2", "1"});
+      ::Window tooltip = 0;
+      if (WaitUntil([&] {
+            const std::vector<::Window> shown = ShownTooltips();
+            tooltip = shown.size() == 1 ? shown.front() : 0;
+            return tooltip != 0;
+          }))
+        return tooltip;
+      RunProgram({"xdotool", "mousemove", "0", "0"});
+    }
+    return 0;
   }
 
   ::Window ActiveWindow() {
@@ -230,8 +270,9 @@ class RealMenusTest : public ::testing::Test {
   }
 
   // The capture against a screenshot taken just before it: the foreground
-  // frame and the menus exactly, white elsewhere, the cursor drawn.
-  void ExpectCaptureEqualsScreen(const std::vector<Rect>& rects) {
+  // frame and the menus exactly, white elsewhere, the cursor drawn where it
+  // lies inside them.
+  void ExpectCaptureEqualsScreen(const std::vector<Rect>& rects, bool cursorInside = true) {
     const std::string screenshot = WaitForStillScreen();
     ASSERT_FALSE(screenshot.empty()) << "the screen did not come to rest";
     ::Display* others = XOpenDisplay(nullptr);
@@ -254,9 +295,13 @@ class RealMenusTest : public ::testing::Test {
                                         (folder_ / "Cap77.bmp").string(), screenshot,
                                         std::to_string(DefaultDepth(display_.Get(), 0))};
     for (const Rect& r : rects) compare.push_back(RectText(r));
-    compare.push_back("--cursor");
-    compare.push_back(cursorSquare);
+    if (cursorInside) {
+      compare.push_back("--cursor");
+      compare.push_back(cursorSquare);
+    }
     EXPECT_EQ(RunProgram(compare), 0);
+    // A capture never replaces a file: the next one needs the name free.
+    fs::remove(folder_ / "Cap77.bmp");
   }
 
   fs::path folder_;
@@ -299,6 +344,34 @@ TEST_F(RealMenusTest, Gtk3MenuBarMenuIsCapturedWithItsWindow) {
 TEST_F(RealMenusTest, Qt5MenuBarMenuIsCapturedWithItsWindow) {
   Child example({"/usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus"});
   ExpectMenuBarMenuCapturedWithWindow("Menus", 10);
+}
+
+// A tooltip tied to the window in front (WM_TRANSIENT_FOR it, its process) is
+// kept with it, and may reach past it; another program's tooltip is not.
+TEST_F(RealMenusTest, Gtk3TooltipOfTheWindowInFrontIsKeptAnotherProgramsIsLeftOut) {
+  Child front({VISTREL_SYSTEM_PYTHON, VISTREL_TOOLTIP_WINDOW, "tooltip front", "100", "100"});
+  const ::Window client = WaitForActive("tooltip front");
+  ASSERT_NE(client, 0u);
+  const ::Window tooltip = HoverForTooltip(client);
+  ASSERT_NE(tooltip, 0u);
+  const Rect frame = FrameFromXprop(client);
+  const Rect tooltipRect = XwininfoRect(tooltip);
+  EXPECT_GT(tooltipRect.right, frame.right);  // the test means something only then
+  EXPECT_EQ(Menus(client), std::vector<platform::WindowHandle>{tooltip});
+  ExpectCaptureEqualsScreen({frame, tooltipRect});
+
+  Child other({VISTREL_SYSTEM_PYTHON, VISTREL_TOOLTIP_WINDOW, "tooltip other", "400", "400"});
+  ASSERT_NE(WaitForActive("tooltip other"), 0u);
+  RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(client)});
+  ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == client; }));
+  const std::string found = Output("xdotool search --onlyvisible --name '^tooltip other$'");
+  const auto otherClient = static_cast<::Window>(std::strtoul(found.c_str(), nullptr, 10));
+  const ::Window othersTooltip = HoverForTooltip(otherClient);
+  ASSERT_NE(othersTooltip, 0u);
+  EXPECT_EQ(ActiveWindow(), client);
+  EXPECT_TRUE(Menus(client).empty());
+  // The pointer is over the other window, out of the capture.
+  ExpectCaptureEqualsScreen({frame}, /*cursorInside=*/false);
 }
 
 TEST_F(RealMenusTest, WindowManagersDesktopMenuIsAMenu) {

@@ -399,6 +399,17 @@ int CaptureRectsCommand(const Args&) {
   return 0;
 }
 
+// The rectangles of the visible top-level windows of a class (of any
+// process), topmost first, one a line.
+int VisibleRectsCommand(const Args& a) {
+  for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    RECT r;
+    if (ClassOf(w) == a[0] && ::IsWindowVisible(w) && ::GetWindowRect(w, &r))
+      std::printf("%s\n", RectText(r).c_str());
+  }
+  return 0;
+}
+
 // The standard arrow cursor's hot spot and the default icon size, "x,y,size".
 int ArrowHotSpotCommand(const Args&) {
   ICONINFO icon{};
@@ -554,6 +565,7 @@ const std::vector<Command>& Commands() {
       {"resources", "EXE", 1, ResourcesCommand},
       {"close", "HWND", 1, CloseCommand},
       {"capture-rects", "", 0, CaptureRectsCommand},
+      {"visible-rects", "CLASS", 1, VisibleRectsCommand},
       {"arrow-hotspot", "", 0, ArrowHotSpotCommand},
       {"dialog-text", "CAPTION", 1, DialogTextCommand},
       {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
