@@ -52,17 +52,22 @@ open_file_menu() {
   fail "the File menu did not open"
 }
 
-# vistrel_with_notepad_menu DEPTH: Vistrel.exe started in the work folder
-# (app) of a private display at DEPTH bits and 96 DPI, with Wine's notepad in
-# front and its File menu open; the pointer waits in a corner, off both.
-vistrel_with_notepad_menu() {
+# vistrel_with_notepad DEPTH: Vistrel.exe started in the work folder (app) of
+# a private display at DEPTH bits and 96 DPI, with Wine's notepad in front.
+vistrel_with_notepad() {
   e2e_setup "$1" 96
   app=$E2E_WORK
   e2e_start_vistrel
 
-  echo "-- notepad with its File menu open"
   wine notepad >/dev/null 2>&1 &
   e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000
+}
+
+# vistrel_with_notepad_menu DEPTH: the same with notepad's File menu open; the
+# pointer waits in a corner, off both.
+vistrel_with_notepad_menu() {
+  vistrel_with_notepad "$1"
+  echo "-- notepad with its File menu open"
   xdotool mousemove 1020 760
   open_file_menu
 }

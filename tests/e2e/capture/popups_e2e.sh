@@ -47,13 +47,8 @@ expect_dialog_with_list() {
     || fail "$name: the capture is not the dialog with its list"
 }
 
-e2e_setup "$depth" 96
-app=$E2E_WORK
-e2e_start_vistrel
-
+vistrel_with_notepad "$depth"
 echo "-- notepad's Save As with its Encoding list open"
-wine notepad >/dev/null 2>&1 &
-e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000
 xdotool key ctrl+s
 e2e_wait_for "Save As is up" e2e_probe wait-window "#32770" "Save As" 1000
 save_as=$(e2e_probe find-window "#32770" "Save As")
