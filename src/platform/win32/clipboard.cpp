@@ -1,5 +1,6 @@
 #include "platform/win32/clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/bmp_writer.h"
@@ -12,17 +13,30 @@ namespace vistrel::win32 {
 namespace {
 
 // A clipboard viewer or manager opens the clipboard for a moment after every
-// change; a few short tries tell that apart from a program that keeps it.
-constexpr int kOpenAttempts = 4;
+// change. A program that pastes an announced picture holds it open while it
+// waits for this program to render it (WM_RENDERFORMAT, sent): that message
+// is answered while waiting, so the paste gets its picture and then this
+// program the clipboard. Only a program that keeps the clipboard past the
+// limit is passed over.
+constexpr DWORD kOpenLimitMilliseconds = 250;
 constexpr DWORD kOpenRetryMilliseconds = 20;
 
 // The clipboard open for one window until this ends.
 class OpenClipboardSession {
  public:
   explicit OpenClipboardSession(HWND owner) {
-    for (int attempt = 0; attempt < kOpenAttempts && !open_; ++attempt) {
-      if (attempt > 0) ::Sleep(kOpenRetryMilliseconds);
+    const DWORD start = ::GetTickCount();
+    for (;;) {
       open_ = ::OpenClipboard(owner) != FALSE;
+      const DWORD waited = ::GetTickCount() - start;
+      if (open_ || waited >= kOpenLimitMilliseconds) return;
+      // Wakes for the next try, or at once for a message another thread
+      // sends, which the peek hands to its window; posted messages wait.
+      const DWORD wait = std::min(kOpenRetryMilliseconds, kOpenLimitMilliseconds - waited);
+      if (::MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_SENDMESSAGE, 0) == WAIT_OBJECT_0) {
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      }
     }
   }
   ~OpenClipboardSession() {

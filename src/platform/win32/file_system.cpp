@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,30 +19,43 @@ namespace {
 
 // Bytes go to a temporary file beside the final one; only a complete
 // file is moved to the final name, so a failed save neither leaves a
-// truncated picture nor touches an earlier file.
+// truncated picture nor touches an earlier file. The file stays open, shared
+// with nobody, until it stands under its final name: it is renamed and, when
+// the save fails, deleted through this handle. Antivirus, the search indexer
+// and sync clients open a new file as soon as it is closed; a rename or a
+// delete by name would then be refused and the capture lost, or the
+// temporary file left behind.
 class Win32OutputFile final : public platform::BufferedOutputFile {
  public:
   Win32OutputFile(std::wstring temporaryPath, UniqueFile file)
       : temporaryPath_(std::move(temporaryPath)), file_(std::move(file)) {}
 
   ~Win32OutputFile() override {
-    if (!committed_) {
-      file_.Reset();
-      ::DeleteFileW(temporaryPath_.c_str());
-    }
+    if (committed_ || !file_) return;
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    const bool disposed =
+        ::SetFileInformationByHandle(file_.Get(), FileDispositionInfo, &dispose, sizeof dispose);
+    file_.Reset();
+    if (!disposed) ::DeleteFileW(temporaryPath_.c_str());
   }
 
   bool CommitAs(const std::string& name) override {
-    if (file_) {
-      Flush();
-      file_.Reset();
-    }
+    Flush();
     const std::wstring finalPath = ExtendedLengthPath(Widen(name));
-    // Within one folder, so a rename that puts the whole file there at once;
-    // a copy (MOVEFILE_COPY_ALLOWED) could leave it half written. Without
-    // MOVEFILE_REPLACE_EXISTING it refuses a name that is taken.
-    if (::MoveFileExW(temporaryPath_.c_str(), finalPath.c_str(), 0)) {
+    // Within one folder, so the whole file stands there at once. Without
+    // ReplaceIfExists it refuses a name that is taken.
+    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + finalPath.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(finalPath.size() * sizeof(wchar_t));
+    std::copy(finalPath.begin(), finalPath.end(), rename->FileName);
+    rename->FileName[finalPath.size()] = L'\0';
+    if (::SetFileInformationByHandle(file_.Get(), FileRenameInfo, rename,
+                                     static_cast<DWORD>(buffer.size()))) {
       committed_ = true;
+      file_.Reset();
       return true;
     }
     const DWORD error = ::GetLastError();
@@ -81,8 +95,9 @@ std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateBeside(const std::s
   const std::wstring finalPath = Widen(name);
   for (unsigned attempt = 0; attempt < kTemporaryPathAttempts; ++attempt) {
     const std::wstring temporaryPath = ExtendedLengthPath(TemporaryPath(finalPath, attempt));
-    UniqueFile file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    // DELETE access: the file is renamed and removed through this handle.
+    UniqueFile file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {
       return std::make_unique<Win32OutputFile>(temporaryPath, std::move(file));
     }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "graphics/bmp_writer.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/unique_handles.h"
+#include "support/message_pump.h"
 #include "support/picture_colour.h"
 
 namespace vistrel {
@@ -124,6 +128,46 @@ TEST(Win32Clipboard, ClipboardKeptOpenElsewhereIsRefusedAndStillGivesTheOfferedP
   // Nothing was made before this paste: it renders the first picture now.
   const std::vector<std::uint8_t> expected = DibOf(*first);
   EXPECT_EQ(PastedDib(expected.size()), expected);
+}
+
+// A program pastes the announced picture exactly while the next capture
+// wants the clipboard: it holds the clipboard open and waits for this program
+// to render. Answering that wait lets both through: the paste gets the earlier
+// picture, and the clipboard then the newer one.
+TEST(Win32Clipboard, PasteWaitingOnTheEarlierPictureGetsItAndTheNewerOneStillLands) {
+  win32::Win32Clipboard clipboard;
+  const auto first = std::make_shared<Bitmap>(Pattern(PixelFormat{24, {}}));
+  const auto second = std::make_shared<Bitmap>(Pattern(PixelFormat{32, {}}));
+  ASSERT_TRUE(clipboard.PutPicture(first));
+
+  std::promise<void> opened;
+  std::atomic<bool> pasted = false;
+  std::vector<std::uint8_t> pastedDib;
+  std::thread paster([&] {
+    ::OpenClipboard(nullptr);
+    opened.set_value();
+    ::Sleep(50);  // the capture is trying to open the clipboard by now
+    if (const HANDLE data = ::GetClipboardData(CF_DIB)) {
+      const auto* at = static_cast<const std::uint8_t*>(::GlobalLock(data));
+      if (at) pastedDib.assign(at, at + ::GlobalSize(data));
+      ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    pasted = true;
+  });
+  opened.get_future().wait();
+  const bool put = clipboard.PutPicture(second);
+  // A paste still waiting (the capture gave up) is answered here, so the
+  // test ends either way.
+  testing::PumpMessagesUntil([&] { return pasted.load(); }, std::chrono::seconds(10));
+  paster.join();
+
+  EXPECT_TRUE(put) << "the newer capture missed the clipboard";
+  const std::vector<std::uint8_t> earlier = DibOf(*first);
+  pastedDib.resize(std::min(pastedDib.size(), earlier.size()));
+  EXPECT_EQ(pastedDib, earlier);
+  const std::vector<std::uint8_t> newer = DibOf(*second);
+  EXPECT_EQ(PastedDib(newer.size()), newer);
 }
 
 TEST(Win32Clipboard, PictureIsOnlyAnnouncedAndKeptUntilAnotherTakesItsPlace) {

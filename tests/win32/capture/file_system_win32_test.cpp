@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -194,9 +196,87 @@ TEST_F(Win32FilesTest, EveryTemporaryNameTakenGivesTheCreateErrorAndTouchesNone)
 struct ProcessIn final : platform::ProcessInfo {
   explicit ProcessIn(std::wstring folder) : folder(std::move(folder)) {}
   std::string ExecutablePath() override { return win32::Narrow(folder + L"\\Cap.exe"); }
-  std::uint32_t TickCount() override { return 4242; }
+  std::uint32_t TickCount() override { return tick; }
   std::wstring folder;
+  std::uint32_t tick = 4242;
 };
+
+// Antivirus, the search indexer and sync clients open a file as soon as it
+// is closed, without sharing it. The temporary file is never closed before it
+// stands under its name, so none of them can hold it: nothing can refuse the
+// move or the removal of a failed save.
+TEST_F(Win32FilesTest, TemporaryFileIsOursAloneUntilItStandsUnderItsName) {
+  const std::wstring path = folder + L"\\Cap11.bmp";
+  WriteAll(folder + L"\\Cap12.bmp", "planted");
+  const auto othersOpen = [](const std::wstring& name) {
+    HANDLE other = ::CreateFileW(name.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    const DWORD error = ::GetLastError();
+    if (other != INVALID_HANDLE_VALUE) ::CloseHandle(other);
+    return other != INVALID_HANDLE_VALUE ? DWORD{0} : error;
+  };
+  const std::wstring temporary = win32::TemporaryPath(folder + L"\\Cap12.bmp", 0);
+  {
+    auto file = files.CreateBeside(win32::Narrow(folder + L"\\Cap12.bmp"));
+    WriteBmp(Picture(), *file);
+    EXPECT_EQ(othersOpen(temporary), DWORD{ERROR_SHARING_VIOLATION});
+    EXPECT_FALSE(file->CommitAs(win32::Narrow(folder + L"\\Cap12.bmp")));
+    EXPECT_EQ(othersOpen(temporary), DWORD{ERROR_SHARING_VIOLATION});
+    EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
+  }
+  EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
+  {
+    auto failed = files.CreateBeside(win32::Narrow(path));
+    WriteBmp(Picture(), *failed);
+    EXPECT_EQ(othersOpen(win32::TemporaryPath(path, 0)), DWORD{ERROR_SHARING_VIOLATION});
+  }
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap11.bmp", L"Cap12.bmp"}));
+}
+
+// A program that opens every new file in the folder at once and holds it,
+// briefly or for seconds: each capture lands under its name, whole, and no
+// temporary file is left, a failed save's neither.
+TEST_F(Win32FilesTest, ProgramOpeningEveryNewFileAtOnceNeitherLosesACaptureNorKeepsATemporaryFile) {
+  ProcessIn process(folder);
+  for (const DWORD holdMilliseconds : {300u, 5000u}) {
+    SCOPED_TRACE(holdMilliseconds);
+    const std::wstring name = L"Cap" + std::to_wstring(100 + holdMilliseconds) + L".bmp";
+    std::atomic<bool> stop = false;
+    std::atomic<bool> heldCapture = false;
+    std::vector<std::wstring> held;  // the scanner's own until it is joined
+    std::thread scanner([&] {
+      std::vector<std::wstring> seen;
+      while (!stop) {
+        for (const std::wstring& entry : Listing(folder)) {
+          if (std::find(seen.begin(), seen.end(), entry) != seen.end()) continue;
+          HANDLE file = ::CreateFileW((folder + L"\\" + entry).c_str(), GENERIC_READ, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+          if (file == INVALID_HANDLE_VALUE) continue;
+          seen.push_back(entry);
+          held.push_back(entry);
+          heldCapture = heldCapture || entry == name;
+          ::Sleep(holdMilliseconds);
+          ::CloseHandle(file);
+        }
+      }
+    });
+    process.tick = 100 + holdMilliseconds;
+    SaveCapture(Picture(), process, files);
+    {
+      auto failed = files.CreateBeside(win32::Narrow(folder + L"\\Failed.bmp"));
+      WriteBmp(Picture(), *failed);
+    }
+    // Until the scanner has had the capture in its hands.
+    for (int i = 0; i < 200 && !heldCapture; ++i) ::Sleep(10);
+    stop = true;
+    scanner.join();
+    EXPECT_EQ(ReadAll(folder + L"\\" + name), EncodeBmp(Picture()));
+    EXPECT_EQ(held, std::vector<std::wstring>{name}) << "it held a temporary file";
+    EXPECT_EQ(Listing(folder), std::vector<std::wstring>{name});
+    ::DeleteFileW((folder + L"\\" + name).c_str());
+  }
+}
 
 TEST_F(Win32FilesTest, CaptureBesideAPlantedFileOfItsNameLandsAsDash2) {
   WriteAll(folder + L"\\Cap4242.bmp", "planted");
