@@ -43,15 +43,19 @@ class Foreground {
     if (listed_ == 0) return false;
     const std::optional<platform::WindowFacts> facts = screen_.Facts(window);
     if (!facts || !facts->shown) return false;
-    if (!facts_) facts_ = screen_.Facts(window_).value_or(platform::WindowFacts{});
-    return StandsOverForeground(*facts, screen_.WindowBounds(window), *facts_, window_);
+    if (!factsRead_) {
+      facts_ = screen_.Facts(window_).value_or(platform::WindowFacts{});
+      factsRead_ = true;
+    }
+    return StandsOverForeground(*facts, screen_.WindowBounds(window), facts_, window_);
   }
 
  private:
   platform::ScreenPlatform& screen_;
   platform::WindowHandle window_;
   platform::WindowHandle listed_;
-  std::optional<platform::WindowFacts> facts_;
+  platform::WindowFacts facts_;
+  bool factsRead_ = false;
 };
 
 }  // namespace

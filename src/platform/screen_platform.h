@@ -91,8 +91,9 @@ class ScreenPlatform {
   // At least the size DrawCursor covers from its top-left corner (a larger
   // one only costs a little copying); (0, 0) when there is nothing to draw.
   virtual void CursorSize(CursorHandle cursor, std::int32_t& width, std::int32_t& height) = 0;
-  // Draws the cursor with its mask (inverting parts invert) at the default
-  // icon size, first frame, with its top-left corner at (x, y) of target.
+  // Draws the cursor with its mask (inverting parts invert) at the size of
+  // its own picture (the one its hot spot is measured in), first frame, with
+  // its top-left corner at (x, y) of target.
   virtual void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y, CursorHandle cursor) = 0;
 
   // Top-level windows of every process, hidden ones too, topmost first: the

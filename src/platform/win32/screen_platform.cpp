@@ -124,36 +124,62 @@ platform::CursorState Win32ScreenPlatform::CurrentCursor() {
           info.ptScreenPos.y};
 }
 
-void Win32ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x,
-                                        std::int32_t& y) {
-  x = 0;
-  y = 0;
+namespace {
+
+// A cursor's hot spot and the size of its own pictures: what the system's
+// pointer size setting and the monitor's DPI made of it.
+struct CursorShape {
+  std::int32_t hotX = 0;
+  std::int32_t hotY = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+std::optional<CursorShape> ShapeOf(platform::CursorHandle cursor) {
   ICONINFO icon{};
   icon.fIcon = FALSE;
-  if (cursor == 0 || !::GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &icon)) return;
-  // Both bitmaps become ours; a monochrome cursor has no colour bitmap.
+  if (cursor == 0 || !::GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &icon)) return std::nullopt;
+  // Both bitmaps become ours; a monochrome cursor has no colour bitmap, and
+  // its mask holds the AND half over the XOR half.
   const UniqueBitmap color(icon.hbmColor);
   const UniqueBitmap mask(icon.hbmMask);
-  x = static_cast<std::int32_t>(icon.xHotspot);
-  y = static_cast<std::int32_t>(icon.yHotspot);
+  CursorShape shape{static_cast<std::int32_t>(icon.xHotspot), static_cast<std::int32_t>(icon.yHotspot)};
+  BITMAP picture{};
+  if (color && ::GetObjectW(color.Get(), sizeof picture, &picture)) {
+    shape.width = picture.bmWidth;
+    shape.height = picture.bmHeight;
+  } else if (mask && ::GetObjectW(mask.Get(), sizeof picture, &picture)) {
+    shape.width = picture.bmWidth;
+    shape.height = picture.bmHeight / 2;
+  }
+  return shape;
+}
+
+}  // namespace
+
+void Win32ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x,
+                                        std::int32_t& y) {
+  const CursorShape shape = ShapeOf(cursor).value_or(CursorShape{});
+  x = shape.hotX;
+  y = shape.hotY;
 }
 
 void Win32ScreenPlatform::CursorSize(platform::CursorHandle cursor, std::int32_t& width,
                                      std::int32_t& height) {
-  width = 0;
-  height = 0;
-  if (cursor == 0) return;
-  // DrawCursor asks for the default size, the icon metrics; the cursor
-  // metrics are taken too, in case a system draws cursors at their own.
-  width = std::max(::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CXCURSOR));
-  height = std::max(::GetSystemMetrics(SM_CYICON), ::GetSystemMetrics(SM_CYCURSOR));
+  const CursorShape shape = ShapeOf(cursor).value_or(CursorShape{});
+  width = shape.width;
+  height = shape.height;
 }
 
 void Win32ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                                      platform::CursorHandle cursor) {
-  if (cursor == 0) return;
-  ::DrawIconEx(DcOf(target), x, y, reinterpret_cast<HCURSOR>(cursor), 0, 0, 0, nullptr,
-               DI_NORMAL | DI_DEFAULTSIZE);
+  // At the size of its own pictures, where the hot spot was measured: the
+  // default icon size would shrink a large pointer and shift it off its hot
+  // spot.
+  const std::optional<CursorShape> shape = ShapeOf(cursor);
+  if (!shape) return;
+  ::DrawIconEx(DcOf(target), x, y, reinterpret_cast<HCURSOR>(cursor), shape->width, shape->height,
+               0, nullptr, DI_NORMAL);
   ::GdiFlush();
 }
 

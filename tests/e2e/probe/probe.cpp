@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -410,13 +411,20 @@ int VisibleRectsCommand(const Args& a) {
   return 0;
 }
 
-// The standard arrow cursor's hot spot and the default icon size, "x,y,size".
+// The standard arrow cursor's hot spot and the side of its own picture,
+// "x,y,size".
 int ArrowHotSpotCommand(const Args&) {
   ICONINFO icon{};
   if (!::GetIconInfo(::LoadCursorW(nullptr, IDC_ARROW), &icon)) return 1;
+  BITMAP picture{};
+  int size = 0;
+  if (icon.hbmColor && ::GetObjectW(icon.hbmColor, sizeof picture, &picture))
+    size = std::max(picture.bmWidth, picture.bmHeight);
+  else if (icon.hbmMask && ::GetObjectW(icon.hbmMask, sizeof picture, &picture))
+    size = std::max(picture.bmWidth, picture.bmHeight / 2);
   if (icon.hbmColor) ::DeleteObject(icon.hbmColor);
   if (icon.hbmMask) ::DeleteObject(icon.hbmMask);
-  std::printf("%lu,%lu,%d\n", icon.xHotspot, icon.yHotspot, ::GetSystemMetrics(SM_CXICON));
+  std::printf("%lu,%lu,%d\n", icon.xHotspot, icon.yHotspot, size);
   return 0;
 }
 

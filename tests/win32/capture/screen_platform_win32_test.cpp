@@ -120,39 +120,45 @@ TEST(Win32Screen, OwnCursorIsDrawnAtItsPositionLessItsHotSpotAndNowhereElse) {
 }
 
 // A monochrome cursor whose top-left block (a quarter of each side) inverts
-// the screen and whose rest is transparent, hot spot at its corner.
+// the screen and whose rest is transparent, hot spot at its middle.
 win32::UniqueIcon InvertingCursor(int size) {
   const int bytesPerRow = size / 8;
   std::vector<BYTE> andMask(bytesPerRow * size, 0xFF);
   std::vector<BYTE> xorMask(bytesPerRow * size, 0x00);
   for (int y = 0; y < size / 4; ++y)
     for (int x = 0; x < size / 4; ++x) xorMask[y * bytesPerRow + x / 8] |= 0x80 >> (x % 8);
-  return win32::UniqueIcon(::CreateCursor(win32::ThisModule(), 0, 0, size, size,
+  return win32::UniqueIcon(::CreateCursor(win32::ThisModule(), size / 2, size / 2, size, size,
                                           andMask.data(), xorMask.data()));
 }
 
 // Inverting parts of a monochrome cursor invert the captured pixels, and a
-// cursor of another size is drawn at the default icon size.
-TEST(Win32Screen, MonochromeCursorInvertsAndIsDrawnAtTheDefaultIconSize) {
+// cursor is drawn at its own size (a large pointer setting, another DPI),
+// placed by its hot spot.
+TEST(Win32Screen, MonochromeCursorInvertsAndIsDrawnAtItsOwnSizeByItsHotSpot) {
   const int iconSize = ::GetSystemMetrics(SM_CXICON);
-  for (const int size : {iconSize, iconSize / 2}) {
+  for (const int size : {iconSize, iconSize / 2, 64, 128}) {
     SCOPED_TRACE(size);
     win32::Win32ScreenPlatform screen;
-    const auto window = ShowSolidWindow({100, 100, 400, 400});
+    const auto window = ShowSolidWindow({100, 100, 500, 500});
     const win32::UniqueIcon cursor = InvertingCursor(size);
-    ::SetCursorPos(200, 200);
+    ::SetCursorPos(300, 300);
     testing::PumpMessagesUntil([] { return false; }, 200ms);
     ::SetCursor(cursor.Get());
     Bitmap picture = screen.NewScreenBitmap();
     GrabDesktop(screen, picture);
     const COLORREF inverted = RGB(255 - GetRValue(kPaint), 255 - GetGValue(kPaint), 255 - GetBValue(kPaint));
-    // The inverting block covers a quarter of the default size whatever the
-    // cursor's own size, so its far corner tells the scale.
-    const int block = iconSize / 4;
-    EXPECT_TRUE(Near(ColourAt(picture, 200, 200), inverted));
-    EXPECT_TRUE(Near(ColourAt(picture, 200 + block - 1, 200 + block - 1), inverted));
-    EXPECT_TRUE(Near(ColourAt(picture, 200 + block + 1, 200 + block + 1), kPaint));
-    EXPECT_TRUE(Near(ColourAt(picture, 200 + iconSize - 2, 200 + 1), kPaint));
+    // The inverting block is a quarter of the cursor's own side, from its
+    // top-left corner, which lies half a side up and left of the pointer.
+    const int left = 300 - size / 2, top = 300 - size / 2, block = size / 4;
+    EXPECT_TRUE(Near(ColourAt(picture, left, top), inverted));
+    EXPECT_TRUE(Near(ColourAt(picture, left + block - 1, top + block - 1), inverted));
+    EXPECT_TRUE(Near(ColourAt(picture, left + block, top + block), kPaint));
+    EXPECT_TRUE(Near(ColourAt(picture, left - 1, top), kPaint));
+    EXPECT_TRUE(Near(ColourAt(picture, left, top - 1), kPaint));
+    std::int32_t width = 0, height = 0;
+    screen.CursorSize(reinterpret_cast<platform::CursorHandle>(cursor.Get()), width, height);
+    EXPECT_EQ(width, size);
+    EXPECT_EQ(height, size);
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
   }
 }
