@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real Vistrel.exe's command line under Wine: --help shows the usage in
 # a box and exits 0; a wrong command line shows a box saying what is wrong
-# and exits 2, with no main window; --dir with a folder of non-ASCII name
+# and exits 2, with no main window (a --dir folder with a stray quote or one
+# that cannot be made among them); --dir with a folder of non-ASCII name
 # that does not exist yet and --format png put a PNG capture there, named
 # after the executable and the tick, that matches an independent screenshot.
 set -euo pipefail
@@ -14,14 +15,20 @@ no_box() { [ "$(boxes)" == 0 ]; }
 
 # run_with_box WHAT CODE TEXT... -- ARGS...: Vistrel.exe with ARGS shows one
 # box captioned Vistrel holding every TEXT; Enter closes it and the program
-# ends with CODE, having opened no main window.
+# ends with CODE, having opened no main window. With "--typed LINE" for ARGS,
+# LINE is its command line as a user types it: Wine would quote each of ARGS
+# the way the system reads them back, and some mistakes need the text itself.
 run_with_box() {
   local what=$1 code=$2 texts=() box text
   shift 2
   while [ "$1" != "--" ]; do texts+=("$1"); shift; done
   shift
   echo "-- $what"
-  (cd "$E2E_WORK" && exec wine Vistrel.exe "$@" >/dev/null 2>&1) &
+  if [ "$1" == "--typed" ]; then
+    (cd "$E2E_WORK" && exec wine probe.exe run "Vistrel.exe $2" >/dev/null 2>&1) &
+  else
+    (cd "$E2E_WORK" && exec wine Vistrel.exe "$@" >/dev/null 2>&1) &
+  fi
   VISTREL_PID=$!
   e2e_wait_for "the box is shown" e2e_probe dialog-text Vistrel
   box=$(e2e_probe dialog-text Vistrel)
@@ -48,6 +55,13 @@ run_with_box "an unknown option" 2 "unknown option '--bogus'" "Try 'Vistrel.exe 
 run_with_box "an unknown format" 2 "unknown format 'gif' (bmp or png)" -- --format gif
 run_with_box "--dir without a folder" 2 "--dir needs a folder" -- --format png --dir
 run_with_box "an argument" 2 "unexpected argument '写真'" -- 写真
+# A backslash before the closing quote keeps the quote: --dir "C:\My Shots\"
+# arrives as C:\My Shots".
+run_with_box "--dir with a trailing backslash before its quote" 2 \
+  "the folder of --dir has a '\"' in it" "leave it out" "Try 'Vistrel.exe --help'." -- \
+  --typed '--dir "C:\My Shots\"'
+run_with_box "--dir that cannot be made" 2 "the folder of --dir cannot be made: probe.exe\\shots" -- \
+  --dir 'probe.exe\shots'
 
 echo "-- --dir to a new folder of non-ASCII name, --format png"
 folder="$E2E_WORK/キャプチャ 写真/новая"

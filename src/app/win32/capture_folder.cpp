@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "app/command_line.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/text.h"
 
@@ -24,11 +25,19 @@ std::wstring FullPath(const std::wstring& path) {
 }  // namespace
 
 CaptureFolderProcess::CaptureFolderProcess(platform::ProcessInfo& process, const std::string& folder)
-    : process_(process), folder_(FullPath(win32::Widen(folder))) {
+    : process_(process), given_(folder), folder_(FullPath(win32::Widen(folder))) {
   if (folder_.empty()) folder_ = win32::Widen(folder);
   // "C:\" keeps its separator: without it the name would be relative to the
   // drive's current folder.
   while (folder_.size() > 3 && IsSeparator(folder_.back())) folder_.pop_back();
+}
+
+void CaptureFolderProcess::MakeNow() {
+  // No folder name holds one, so it can only be a quote kept by accident.
+  if (given_.find('"') != std::string::npos)
+    throw UsageError("the folder of --dir has a '\"' in it: " + given_ +
+                     " (a backslash just before a closing quote keeps the quote; leave it out)");
+  if (!MakeFolders(folder_)) throw UsageError("the folder of --dir cannot be made: " + given_);
 }
 
 std::string CaptureFolderProcess::ExecutablePath() {

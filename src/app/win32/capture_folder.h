@@ -14,6 +14,12 @@ class CaptureFolderProcess final : public platform::ProcessInfo {
   // folder: UTF-8, relative ones taken from the current folder at start.
   CaptureFolderProcess(platform::ProcessInfo& process, const std::string& folder);
 
+  // Makes the folder and its parents now, at start, so a folder --dir gets
+  // wrong is told before any window opens: a UsageError when it has a quote
+  // in it (what "C:\My Shots\" arrives as: the system's command-line rules
+  // let the backslash keep the closing quote) or cannot be made.
+  void MakeNow();
+
   // Also makes the folder and its parents when missing, so a folder removed
   // while the program runs comes back with the next capture; when that
   // fails, creating the file reports it.
@@ -22,6 +28,7 @@ class CaptureFolderProcess final : public platform::ProcessInfo {
 
  private:
   platform::ProcessInfo& process_;
+  std::string given_;    // as the command line gave it
   std::wstring folder_;  // full path, no final separator
 };
 

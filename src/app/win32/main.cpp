@@ -37,11 +37,9 @@ int ShowBox(const std::string& title, const std::string& text, UINT icon, int ex
   return exitCode;
 }
 
-int Run(win32::Win32ProcessInfo& executable, const CommandLine& options) {
-  std::optional<win32_app::CaptureFolderProcess> folder;
-  if (!options.captureFolder.empty()) folder.emplace(executable, options.captureFolder);
-  platform::ProcessInfo& process = folder ? static_cast<platform::ProcessInfo&>(*folder) : executable;
-  if (folder) process.ExecutablePath();  // makes the folder now, as the help says
+// process: the executable, or with --dir the folder that stands in for its.
+int Run(win32::Win32ProcessInfo& executable, platform::ProcessInfo& process,
+        const CommandLine& options) {
 
   win32::ComApartment com;
   TApplication Application(executable);
@@ -69,14 +67,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::vector<std::string> arguments = win32_app::CommandLineArguments();
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     CommandLine options;
+    std::optional<win32_app::CaptureFolderProcess> folder;
     try {
       options = ParseCommandLine(views);
+      if (!options.help && !options.captureFolder.empty()) {
+        folder.emplace(executable, options.captureFolder);
+        folder->MakeNow();
+      }
     } catch (const UsageError& e) {
       return ShowBox(title, std::string(e.what()) + "\n" + win32_app::HelpHint(name), MB_ICONSTOP,
                      kWrongCommandLine);
     }
     if (options.help) return ShowBox(title, win32_app::UsageText(name), MB_ICONINFORMATION, 0);
-    return Run(executable, options);
+    return Run(executable, folder ? static_cast<platform::ProcessInfo&>(*folder) : executable, options);
   } catch (...) {
     // Without its own window the application cannot show the usual box.
     ::MessageBoxW(nullptr, win32::Widen(messages::kCannotStart).c_str(), L"Vistrel", MB_OK | MB_ICONSTOP);

@@ -400,6 +400,25 @@ int CaptureRectsCommand(const Args&) {
   return 0;
 }
 
+// Starts a program with the command line given, handed to the system as it
+// stands (as a shell on Windows hands over what the user typed), waits for
+// it and exits with its exit code.
+int RunCommand(const Args& a) {
+  std::wstring commandLine = Widen(a[0]);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+    return 125;
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 125;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
 // The rectangles of the visible top-level windows of a class (of any
 // process), topmost first, one a line.
 int VisibleRectsCommand(const Args& a) {
@@ -574,6 +593,7 @@ const std::vector<Command>& Commands() {
       {"close", "HWND", 1, CloseCommand},
       {"capture-rects", "", 0, CaptureRectsCommand},
       {"visible-rects", "CLASS", 1, VisibleRectsCommand},
+      {"run", "COMMAND_LINE  (one string, as typed)", 1, RunCommand},
       {"arrow-hotspot", "", 0, ArrowHotSpotCommand},
       {"dialog-text", "CAPTION", 1, DialogTextCommand},
       {"count-windows", "CLASS  (visible top-level ones)", 1, CountWindowsCommand},
