@@ -5,6 +5,8 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -20,11 +22,10 @@ namespace {
 // cache once converted.
 constexpr std::int32_t kBandRows = 64;
 
-void Check(HRESULT result) {
+void Check(HRESULT result, std::string_view step) {
   if (SUCCEEDED(result)) return;
   if (result == E_OUTOFMEMORY) throw OutOfResourcesError();
-  ::SetLastError(DWORD(result));
-  ThrowResourceError();
+  throw OutOfResourcesError(WicFailureText(step, result));
 }
 
 // The encoded file lives in a memory stream until it is complete; this keeps
@@ -60,9 +61,9 @@ void SetPalette(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame, const
   for (std::size_t i = 0; i < colors.size(); ++i)
     colors[i] = 0xFF000000u | WICColor(rgb[3 * i]) << 16 | WICColor(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
   ComPtr<IWICPalette> palette;
-  Check(factory->CreatePalette(palette.Out()));
-  Check(palette->InitializeCustom(colors.data(), UINT(colors.size())));
-  Check(frame->SetPalette(palette.Get()));
+  Check(factory->CreatePalette(palette.Out()), "making the palette");
+  Check(palette->InitializeCustom(colors.data(), UINT(colors.size())), "filling the palette");
+  Check(frame->SetPalette(palette.Get()), "setting the palette");
 }
 
 void WritePixels(IWICBitmapFrameEncode* frame, const Bitmap& bitmap, const PngLayout& layout) {
@@ -71,7 +72,8 @@ void WritePixels(IWICBitmapFrameEncode* frame, const Bitmap& bitmap, const PngLa
   if (layout.indexed || bitmap.BitsPerPixel() == 24) {
     const std::uint8_t* rows = bitmap.Row(0);
     Check(frame->WritePixels(UINT(bitmap.Height()), UINT(stride), UINT(stride * std::size_t(bitmap.Height())),
-                             const_cast<BYTE*>(rows)));
+                             const_cast<BYTE*>(rows)),
+          "writing the rows");
     return;
   }
   const std::size_t bandStride = (layout.rowBytes + 3) & ~std::size_t(3);
@@ -84,11 +86,20 @@ void WritePixels(IWICBitmapFrameEncode* frame, const Bitmap& bitmap, const PngLa
   for (std::int32_t top = 0; top < bitmap.Height(); top += kBandRows) {
     const std::int32_t rows = std::min(kBandRows, bitmap.Height() - top);
     for (std::int32_t y = 0; y < rows; ++y) PutRowAsBgr(bitmap, top + y, band.data() + bandStride * std::size_t(y));
-    Check(frame->WritePixels(UINT(rows), UINT(bandStride), UINT(bandStride * std::size_t(rows)), band.data()));
+    Check(frame->WritePixels(UINT(rows), UINT(bandStride), UINT(bandStride * std::size_t(rows)), band.data()),
+          "writing the rows");
   }
 }
 
 }  // namespace
+
+std::string WicFailureText(std::string_view step, long code) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+  const std::string system = SystemMessage(static_cast<unsigned long>(code));
+  return "PNG encoder: " + std::string(step) + " failed (error " + hex +
+         (system.empty() ? std::string() : ": " + system) + ")";
+}
 
 void PngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
   if (!bitmap.HasPicture()) return;
@@ -97,32 +108,33 @@ void PngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
   ComPtr<IWICImagingFactory> factory;
   // The Windows 7 factory: the newer one's CLSID is unknown there.
   Check(::CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           reinterpret_cast<void**>(factory.Out())));
+                           reinterpret_cast<void**>(factory.Out())),
+        "starting the imaging component");
   ComPtr<IStream> stream;
-  Check(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Out()));
+  Check(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Out()), "making the memory stream");
   ComPtr<IWICBitmapEncoder> encoder;
-  Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out()));
-  Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache));
+  Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out()), "making the PNG encoder");
+  Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "starting the encoder");
   ComPtr<IWICBitmapFrameEncode> frame;
   ComPtr<IPropertyBag2> options;
-  Check(encoder->CreateNewFrame(frame.Out(), options.Out()));
-  Check(frame->Initialize(options.Get()));
-  Check(frame->SetSize(UINT(bitmap.Width()), UINT(bitmap.Height())));
+  Check(encoder->CreateNewFrame(frame.Out(), options.Out()), "making the frame");
+  Check(frame->Initialize(options.Get()), "starting the frame");
+  Check(frame->SetSize(UINT(bitmap.Width()), UINT(bitmap.Height())), "setting the size");
   if (layout.indexed) SetPalette(factory.Get(), frame.Get(), bitmap);
   const WICPixelFormatGUID wanted = FormatOf(layout);
   WICPixelFormatGUID format = wanted;
-  Check(frame->SetPixelFormat(&format));
+  Check(frame->SetPixelFormat(&format), "setting the pixel format");
   // Every PNG encoder takes these formats as they are; another answer would
   // mean a conversion that could add an alpha channel or change colours.
   if (format != wanted) throw OutOfResourcesError();
   WritePixels(frame.Get(), bitmap, layout);
-  Check(frame->Commit());
-  Check(encoder->Commit());
+  Check(frame->Commit(), "finishing the frame");
+  Check(encoder->Commit(), "finishing the file");
 
   STATSTG status{};
-  Check(stream->Stat(&status, STATFLAG_NONAME));
+  Check(stream->Stat(&status, STATFLAG_NONAME), "measuring the file");
   HGLOBAL memory = nullptr;
-  Check(::GetHGlobalFromStream(stream.Get(), &memory));
+  Check(::GetHGlobalFromStream(stream.Get(), &memory), "reading the file");
   const LockedMemory bytes(memory);
   sink.Write(bytes.Data(), std::size_t(status.cbSize.QuadPart));
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "graphics/image_encoder.h"
 
 namespace vistrel::win32 {
@@ -12,5 +15,10 @@ class PngEncoder final : public ImageEncoder {
   std::string_view Extension() const override { return "png"; }
   void Encode(const Bitmap& bitmap, ByteSink& sink) override;
 };
+
+// What the error box says when a step of the encoder fails: the step and the
+// code in hex, with the system's text for it where it has one (the imaging
+// component's own codes have none).
+std::string WicFailureText(std::string_view step, long code);
 
 }  // namespace vistrel::win32
