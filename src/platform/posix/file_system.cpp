@@ -59,6 +59,62 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// Errors that say a file system does not do what was asked (VirtualBox shared
+// folders, FUSE mounts, FAT), rather than that this move failed.
+bool Unsupported(int error) {
+  return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP ||
+         error == EPERM;
+}
+
+enum class Move { kDone, kNameTaken, kFailed };
+
+// The last way, for file systems without RENAME_NOREPLACE and without links:
+// the final name is first made, exclusively, as our own empty placeholder,
+// and the complete file renamed over it only while it is still that
+// placeholder (same device and inode). A file that stood under the name, or
+// took it meanwhile, is never replaced.
+Move MoveOverPlaceholder(int folder, const std::string& temporary, const std::string& leaf) {
+  struct stat placeholder {};
+  {
+    const UniqueFd made(::openat(folder, leaf.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!made) return errno == EEXIST ? Move::kNameTaken : Move::kFailed;
+    if (::fstat(made.Get(), &placeholder) != 0) {
+      ::unlinkat(folder, leaf.c_str(), 0);
+      return Move::kFailed;
+    }
+  }
+  const auto stillOurs = [&] {
+    struct stat now {};
+    return ::fstatat(folder, leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           now.st_dev == placeholder.st_dev && now.st_ino == placeholder.st_ino;
+  };
+  if (!stillOurs()) return Move::kNameTaken;  // someone else's now: left alone
+  if (::renameat(folder, temporary.c_str(), folder, leaf.c_str()) != 0) {
+    if (stillOurs()) ::unlinkat(folder, leaf.c_str(), 0);
+    return Move::kFailed;
+  }
+  return Move::kDone;
+}
+
+// Moves the complete temporary file to leaf in the same folder without ever
+// replacing what stands there: an atomic rename that refuses a taken name,
+// else a new link (which refuses it too) and the temporary name removed,
+// else the placeholder.
+Move MoveIntoPlace(int folder, const std::string& temporary, const std::string& leaf) {
+  if (::renameat2(folder, temporary.c_str(), folder, leaf.c_str(), RENAME_NOREPLACE) == 0)
+    return Move::kDone;
+  if (errno == EEXIST) return Move::kNameTaken;
+  if (!Unsupported(errno)) return Move::kFailed;
+  if (::linkat(folder, temporary.c_str(), folder, leaf.c_str(), 0) == 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return Move::kDone;
+  }
+  if (errno == EEXIST) return Move::kNameTaken;
+  if (!Unsupported(errno) && errno != EMLINK) return Move::kFailed;
+  return MoveOverPlaceholder(folder, temporary, leaf);
+}
+
 class PosixOutputFile final : public platform::BufferedOutputFile {
  public:
   PosixOutputFile(UniqueFd folder, std::string temporaryName, UniqueFd file)
@@ -109,17 +165,10 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
       complete_ = true;
     }
     const std::string leaf = LeafOf(name);
-    if (::renameat2(folder_.Get(), temporaryName_.c_str(), folder_.Get(), leaf.c_str(),
-                    RENAME_NOREPLACE) != 0) {
-      if (errno == EEXIST) return false;
-      // File systems without the flag: a new link fails as well on a name
-      // that is taken, and the temporary name then goes.
-      if (errno != EINVAL && errno != ENOSYS) throw FileCreateError(name);
-      if (::linkat(folder_.Get(), temporaryName_.c_str(), folder_.Get(), leaf.c_str(), 0) != 0) {
-        if (errno == EEXIST) return false;
-        throw FileCreateError(name);
-      }
-      ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
+    switch (MoveIntoPlace(folder_.Get(), temporaryName_, leaf)) {
+      case Move::kDone: break;
+      case Move::kNameTaken: return false;
+      case Move::kFailed: throw FileCreateError(name);
     }
     committed_ = true;
     // Makes the move itself durable; the picture is complete either way, so
@@ -166,13 +215,10 @@ std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::strin
       throw FileCreateError(name);
     }
     // The picture gets the mode any new file of the user gets; should the
-    // mask be unknown, it stays private.
-    if (const std::optional<mode_t> mask = CurrentUmask();
-        mask && ::fchmod(file.Get(), 0666 & ~*mask) != 0) {
-      file.Reset();
-      ::unlinkat(folder.Get(), temporaryName.c_str(), 0);
-      throw FileCreateError(name);
-    }
+    // mask be unknown, it stays private. A file system that refuses modes
+    // (FAT mounted for all users) keeps its own: the picture is saved all
+    // the same.
+    if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file.Get(), 0666 & ~*mask);
     return std::make_unique<PosixOutputFile>(std::move(folder), temporaryName, std::move(file));
   }
   throw FileCreateError(name);

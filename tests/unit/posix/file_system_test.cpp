@@ -236,6 +236,24 @@ std::uint64_t MonotonicMilliseconds() {
   return std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
 }
 
+TEST(PosixProcessInfoTest, ExecutableRemovedByAnUpgradeKeepsItsNameWithoutTheKernelsMark) {
+  struct Case {
+    const char* link;
+    bool wholeTextIsAFile;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/usr/bin/vistrel (deleted)", false, "/usr/bin/vistrel"},
+      {"/usr/bin/vistrel", false, "/usr/bin/vistrel"},
+      {"/opt/odd/vistrel (deleted)", true, "/opt/odd/vistrel (deleted)"},  // a file of that name
+      {" (deleted)", false, " (deleted)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    EXPECT_EQ(ExecutablePathFromLink(c.link, [&](const std::string&) { return c.wholeTextIsAFile; }), c.path);
+  }
+}
+
 TEST(PosixProcessInfoTest, TickIsMonotonicMillisecondsCutTo32Bits) {
   const std::uint64_t before = MonotonicMilliseconds();
   const std::uint32_t tick = PosixProcessInfo().TickCount();

@@ -1,0 +1,101 @@
+// Saves on a file system that refuses RENAME_NOREPLACE, hard links and file
+// modes (unsupported_moves_shim.c is preloaded): every capture still lands
+// under its name, whole, and none replaces a file that stands there.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/posix/file_system.h"
+#include "support/errors.h"
+
+namespace vistrel::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UnsupportedMovesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vistrel-vboxsf-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    // The shim is in place: a link that any Linux file system makes fails.
+    std::ofstream(PathOf("probe")) << "x";
+    ASSERT_NE(::linkat(AT_FDCWD, PathOf("probe").c_str(), AT_FDCWD, PathOf("probe2").c_str(), 0), 0);
+    ASSERT_EQ(errno, EPERM);
+    fs::remove(PathOf("probe"));
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void WriteText(platform::OutputFile& file, const std::string& text) {
+    file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+
+  fs::path folder_;
+  PosixFileSystem files_;
+};
+
+TEST_F(UnsupportedMovesTest, CaptureLandsUnderItsNameWithNoTemporaryFileLeft) {
+  auto file = files_.CreateBeside(PathOf("Cap1.bmp"));
+  WriteText(*file, "new picture");
+  EXPECT_TRUE(file->CommitAs(PathOf("Cap1.bmp")));
+  file.reset();
+  EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "new picture");
+  EXPECT_EQ(Entries(), std::set<std::string>{"Cap1.bmp"});
+}
+
+// A planted file (or one that took the name first) is never replaced: the
+// capture waits for another name and lands there.
+TEST_F(UnsupportedMovesTest, NameThatIsTakenIsLeftAloneAndTheNextNameTaken) {
+  std::ofstream(PathOf("Cap2.bmp")) << "earlier";
+  ASSERT_EQ(::symlink("/etc/passwd", PathOf("Cap3.bmp").c_str()), 0);
+  auto file = files_.CreateBeside(PathOf("Cap2.bmp"));
+  WriteText(*file, "later");
+  EXPECT_FALSE(file->CommitAs(PathOf("Cap2.bmp")));
+  EXPECT_FALSE(file->CommitAs(PathOf("Cap3.bmp")));
+  EXPECT_TRUE(file->CommitAs(PathOf("Cap2-2.bmp")));
+  file.reset();
+  EXPECT_EQ(Contents(PathOf("Cap2.bmp")), "earlier");
+  EXPECT_EQ(fs::read_symlink(PathOf("Cap3.bmp")), "/etc/passwd");
+  EXPECT_EQ(Contents(PathOf("Cap2-2.bmp")), "later");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Cap2.bmp", "Cap2-2.bmp", "Cap3.bmp"}));
+}
+
+// A refused mode is no reason to lose the capture: the file keeps the mode
+// the file system gives it.
+TEST_F(UnsupportedMovesTest, RefusedFileModeStillSavesTheCapture) {
+  EXPECT_NE(::fchmod(0, 0644), 0);
+  auto file = files_.CreateBeside(PathOf("Cap4.bmp"));
+  WriteText(*file, "picture");
+  EXPECT_TRUE(file->CommitAs(PathOf("Cap4.bmp")));
+  EXPECT_EQ(Contents(PathOf("Cap4.bmp")), "picture");
+}
+
+TEST_F(UnsupportedMovesTest, FailedSaveLeavesNothing) {
+  {
+    auto file = files_.CreateBeside(PathOf("Cap5.bmp"));
+    WriteText(*file, "part");
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+}  // namespace
+}  // namespace vistrel::posix
