@@ -89,18 +89,24 @@ std::optional<ImageView> RootGrabber::ViewOf(const XImage* image, int width, int
 }
 
 std::optional<ImageView> RootGrabber::Grab(int width, int height) {
+  lastGrabShared_ = false;
   if (width <= 0 || height <= 0) return std::nullopt;
   if (useShm_) {
     if (!shm_ || shm_->Get()->width != width || shm_->Get()->height != height) {
       shm_.reset();  // the old segment goes before a new one is made
       shm_ = ShmImage::Create(display_, visual_, depth_, width, height);
-      if (!shm_) {
+      // A segment refused once (the system's limit reached for a moment, the
+      // server busy) may be had at the next capture: only a server that
+      // keeps refusing is read the plain way for the rest of the run.
+      refusedSegments_ = shm_ ? 0 : refusedSegments_ + 1;
+      if (refusedSegments_ >= kRefusedSegmentsBeforeGivingUp) {
         std::fprintf(stderr, "vistrel: the X server cannot share memory with this program; "
                              "the screen is read with XGetImage, more slowly\n");
         useShm_ = false;
       }
     }
-    if (shm_ && shm_->Grab(root_)) return ViewOf(shm_->Get(), width, height);
+    lastGrabShared_ = shm_ && shm_->Grab(root_);
+    if (lastGrabShared_) return ViewOf(shm_->Get(), width, height);
     // A refused shared-memory grab is tried once more the plain way.
   }
   // Xlib allocates a fresh image per XGetImage (XGetSubImage would reuse one

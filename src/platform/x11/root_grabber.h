@@ -40,7 +40,12 @@ class RootGrabber {
   // server refused (a root now smaller than the image).
   std::optional<ImageView> GrabAtKeptSize();
 
+  // Whether grabs still try shared memory, and whether the last Grab went
+  // through it.
   bool UsesSharedMemory() const { return useShm_; }
+  bool LastGrabShared() const { return lastGrabShared_; }
+  // Segments refused in a row before the plain way is kept for the run.
+  static constexpr int kRefusedSegmentsBeforeGivingUp = 3;
 
  private:
   struct ImageDestroyer {
@@ -54,6 +59,8 @@ class RootGrabber {
   Visual* visual_;
   int depth_;
   bool useShm_ = false;
+  int refusedSegments_ = 0;
+  bool lastGrabShared_ = false;
   std::unique_ptr<ShmImage> shm_;
   std::unique_ptr<XImage, ImageDestroyer> plain_;
 };
