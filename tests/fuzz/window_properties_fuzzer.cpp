@@ -70,13 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!items) continue;
     Check(items->size() == reply.count);
 
-    const auto extents = GtkFrameExtentsOf(*items);
+    const auto extents = FrameExtentsOf(*items);
     Check(extents.has_value() == (items->size() == 4));
     const Rect bounds = OuterFrameBounds(client, frame, extents);
     // The frame as it stands, or a part of the client that is not empty.
     const bool isFrame = bounds.left == frame.left && bounds.top == frame.top &&
                          bounds.right == frame.right && bounds.bottom == frame.bottom;
     Check(isFrame || (!bounds.IsEmpty() && Within(bounds, client)));
+    // Read as a window manager's frame: the frame as it stands, or a part of
+    // the frame window that is not empty.
+    const Rect managed = OuterFrameBounds(client, frame, std::nullopt, extents);
+    const bool managedIsFrame = managed.left == frame.left && managed.top == frame.top &&
+                                managed.right == frame.right && managed.bottom == frame.bottom;
+    Check(managedIsFrame || (!managed.IsEmpty() && Within(managed, frame)));
 
     const std::pair<unsigned long, WindowType> known[] = {
         {100, WindowType::kMenu}, {101, WindowType::kNormal}, {102, WindowType::kDialog}};

@@ -52,7 +52,7 @@ Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
   if (client == root_) return WindowRectOnScreen(display_, client).value_or(Rect{});
   const std::optional<ClientAndFrame> read = ReadClientAndFrame(display_, atoms_, root_, client);
   if (!read) return {};
-  return OuterFrameBounds(read->client, read->frame, read->gtkExtents);
+  return OuterFrameBounds(read->client, read->frame, read->gtkExtents, read->managerExtents);
 }
 
 void X11ScreenPlatform::HoldScreen() {

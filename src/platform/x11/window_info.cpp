@@ -58,10 +58,11 @@ WindowAtoms::WindowAtoms(::Display* display) {
       "_NET_WM_WINDOW_TYPE_NORMAL",     "_NET_WM_WINDOW_TYPE_DIALOG",
   };
   constexpr std::size_t kTypes = std::size(kTypeNames);
-  constexpr std::size_t kFirstType = 4;
+  constexpr std::size_t kFirstType = 5;
   std::array<char*, kFirstType + kTypes> names{
       const_cast<char*>("_NET_ACTIVE_WINDOW"), const_cast<char*>("_NET_WM_WINDOW_TYPE"),
-      const_cast<char*>("_GTK_FRAME_EXTENTS"), const_cast<char*>("_NET_WM_PID")};
+      const_cast<char*>("_GTK_FRAME_EXTENTS"), const_cast<char*>("_NET_WM_PID"),
+      const_cast<char*>("_NET_FRAME_EXTENTS")};
   for (std::size_t i = 0; i < kTypes; ++i) names[kFirstType + i] = const_cast<char*>(kTypeNames[i]);
   std::array<Atom, names.size()> atoms{};
   XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
@@ -69,6 +70,7 @@ WindowAtoms::WindowAtoms(::Display* display) {
   windowType = atoms[1];
   gtkFrameExtents = atoms[2];
   pid = atoms[3];
+  netFrameExtents = atoms[4];
   for (std::size_t i = 0; i < kTypes; ++i)
     knownTypes.emplace_back(atoms[kFirstType + i], WindowTypeNamed(kTypeNames[i]));
 }
@@ -221,17 +223,24 @@ std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const Windo
   const RectRequests clientRequests = AskRect(connection, root, window);
   const xcb_query_tree_cookie_t parentRequest =
       xcb_query_tree(connection, static_cast<xcb_window_t>(window));
-  const xcb_get_property_cookie_t extentsRequest =
-      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
-                       static_cast<xcb_atom_t>(atoms.gtkFrameExtents), XCB_ATOM_CARDINAL, 0, 4);
+  const auto askExtents = [&](Atom property) {
+    return xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
+                            static_cast<xcb_atom_t>(property), XCB_ATOM_CARDINAL, 0, 4);
+  };
+  const xcb_get_property_cookie_t gtkRequest = askExtents(atoms.gtkFrameExtents);
+  const xcb_get_property_cookie_t managerRequest = askExtents(atoms.netFrameExtents);
   const std::optional<Rect> client = ReadRect(connection, clientRequests);
   std::optional<::Window> parent = ReadParent(connection, parentRequest);
-  const auto extents = ReplyTo(connection, xcb_get_property_reply, extentsRequest);
+  const auto gtkExtents = ReplyTo(connection, xcb_get_property_reply, gtkRequest);
+  const auto managerExtents = ReplyTo(connection, xcb_get_property_reply, managerRequest);
   if (!client || !parent || *parent == 0) return std::nullopt;
 
-  ClientAndFrame result{*client, *client, std::nullopt};
-  if (const auto items = LongItemsOf(extents.get(), XCB_ATOM_CARDINAL))
-    result.gtkExtents = GtkFrameExtentsOf(*items);
+  ClientAndFrame result{*client, *client, std::nullopt, std::nullopt};
+  // Both are four CARDINALs: left, right, top, bottom.
+  if (const auto items = LongItemsOf(gtkExtents.get(), XCB_ATOM_CARDINAL))
+    result.gtkExtents = FrameExtentsOf(*items);
+  if (const auto items = LongItemsOf(managerExtents.get(), XCB_ATOM_CARDINAL))
+    result.managerExtents = FrameExtentsOf(*items);
   // Each ancestor's rectangle is asked with its parent: under a reparenting
   // window manager the first one is mostly the frame, and its rectangle then
   // costs no exchange of its own.

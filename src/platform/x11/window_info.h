@@ -20,6 +20,7 @@ struct WindowAtoms {
   Atom activeWindow;     // _NET_ACTIVE_WINDOW
   Atom windowType;       // _NET_WM_WINDOW_TYPE
   Atom gtkFrameExtents;  // _GTK_FRAME_EXTENTS
+  Atom netFrameExtents;  // _NET_FRAME_EXTENTS
   Atom pid;              // _NET_WM_PID
   // The window types the menu rule tells apart; every other one is kOther.
   std::vector<std::pair<Atom, WindowType>> knownTypes;
@@ -59,11 +60,13 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 ::Window TopLevelOf(::Display* display, ::Window window);
 
 // What a window's outer bounds are made of: its own rectangle, that of the
-// root's child holding it (itself when it is one) and its _GTK_FRAME_EXTENTS.
+// root's child holding it (itself when it is one), its _GTK_FRAME_EXTENTS
+// and its _NET_FRAME_EXTENTS.
 struct ClientAndFrame {
   Rect client;
   Rect frame;
   std::optional<FrameExtents> gtkExtents;
+  std::optional<FrameExtents> managerExtents;
 };
 // Read in few exchanges: the window's rectangle, parent and extents are asked
 // together, then each parent up to the root's child, then that child's

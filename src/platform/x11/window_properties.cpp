@@ -33,7 +33,7 @@ std::vector<WindowType> WindowTypesOf(std::span<const unsigned long> atoms,
   return types;
 }
 
-std::optional<FrameExtents> GtkFrameExtentsOf(std::span<const unsigned long> items) {
+std::optional<FrameExtents> FrameExtentsOf(std::span<const unsigned long> items) {
   if (items.size() != 4) return std::nullopt;
   // Only the low 32 bits of each long come from the server.
   const auto item = [&](std::size_t i) {

@@ -33,9 +33,10 @@ std::optional<std::vector<unsigned long>> LongItems(const PropertyReply& reply, 
 std::vector<WindowType> WindowTypesOf(std::span<const unsigned long> atoms,
                                       std::span<const std::pair<unsigned long, WindowType>> known);
 
-// _GTK_FRAME_EXTENTS: exactly four CARDINALs, each read as a signed 32-bit
-// number (a negative one is then ignored as bogus by OuterFrameBounds).
-std::optional<FrameExtents> GtkFrameExtentsOf(std::span<const unsigned long> items);
+// _GTK_FRAME_EXTENTS or _NET_FRAME_EXTENTS: exactly four CARDINALs, each read
+// as a signed 32-bit number (a negative one is then ignored as bogus by
+// OuterFrameBounds).
+std::optional<FrameExtents> FrameExtentsOf(std::span<const unsigned long> items);
 
 // A property holding one WINDOW: its first item; nullopt when it has none.
 std::optional<unsigned long> FirstItemOf(std::span<const unsigned long> items);

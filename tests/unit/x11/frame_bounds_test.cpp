@@ -14,6 +14,7 @@ struct FrameCase {
   Rect frame;
   std::optional<FrameExtents> shadow;  // left, right, top, bottom
   Rect expected;
+  std::optional<FrameExtents> managerFrame = std::nullopt;  // _NET_FRAME_EXTENTS
 };
 
 // Cases print as their names in test listings.
@@ -23,7 +24,7 @@ class FrameBoundsTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameBoundsTest, GivesTheFrameTheUserSees) {
   const FrameCase& c = GetParam();
-  EXPECT_EQ(OuterFrameBounds(c.client, c.frame, c.shadow), c.expected);
+  EXPECT_EQ(OuterFrameBounds(c.client, c.frame, c.shadow, c.managerFrame), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +47,20 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"ShadowLeavingNothingIsIgnored", {0, 0, 20, 20}, {0, 0, 20, 20},
                   FrameExtents{10, 10, 0, 0}, {0, 0, 20, 20}},
         FrameCase{"NegativeShadowIsIgnored", {0, 0, 20, 20}, {0, 0, 20, 20},
-                  FrameExtents{-1, 0, 0, 0}, {0, 0, 20, 20}}),
+                  FrameExtents{-1, 0, 0, 0}, {0, 0, 20, 20}},
+        // A manager that says what it draws: openbox, kwin and xfwm4 draw
+        // all of their frame window; mutter, muffin, marco and metacity make
+        // it larger (10/10/8/10 with mutter) for a shadow and resize borders.
+        FrameCase{"ManagerExtentsGiveAnExactFrameAsItIs", {105, 130, 505, 430}, {100, 100, 510, 435},
+                  std::nullopt, {100, 100, 510, 435}, FrameExtents{5, 5, 30, 5}},
+        FrameCase{"ManagerExtentsLeaveOutTheInvisibleBorder", {111, 138, 509, 439}, {100, 100, 520, 450},
+                  std::nullopt, {110, 108, 510, 440}, FrameExtents{1, 1, 30, 1}},
+        FrameCase{"ManagerExtentsAreCutToTheFrameWindow", {105, 130, 505, 430}, {100, 100, 510, 435},
+                  std::nullopt, {100, 100, 510, 435}, FrameExtents{2000000000, 2000000000, 2000000000, 5}},
+        FrameCase{"NegativeManagerExtentsAreIgnored", {105, 130, 505, 430}, {100, 100, 510, 435},
+                  std::nullopt, {100, 100, 510, 435}, FrameExtents{-5, 5, 30, 5}},
+        FrameCase{"ClientSideShadowWinsOverManagerExtents", {100, 100, 540, 420}, {100, 100, 540, 420},
+                  FrameExtents{10, 20, 8, 12}, {110, 108, 520, 408}, FrameExtents{0, 0, 0, 0}}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -28,16 +28,16 @@ TEST(LongItems, OnlyAReplyOfTheExpectedTypeInThirtyTwoBitItemsCounts) {
   }
 }
 
-TEST(GtkFrameExtentsOf, FourItemsEachReadAsASignedThirtyTwoBitNumber) {
+TEST(FrameExtentsOf, FourItemsEachReadAsASignedThirtyTwoBitNumber) {
   const std::vector<unsigned long> four = {1, 2, 0xFFFFFFFFul, 0x1'0000'0005ul};
-  const auto extents = GtkFrameExtentsOf(four);
+  const auto extents = FrameExtentsOf(four);
   ASSERT_TRUE(extents);
   EXPECT_EQ(extents->left, 1);
   EXPECT_EQ(extents->right, 2);
   EXPECT_EQ(extents->top, -1);
   EXPECT_EQ(extents->bottom, 5);
-  EXPECT_FALSE(GtkFrameExtentsOf(std::vector<unsigned long>{1, 2, 3}));
-  EXPECT_FALSE(GtkFrameExtentsOf(std::vector<unsigned long>{1, 2, 3, 4, 5}));
+  EXPECT_FALSE(FrameExtentsOf(std::vector<unsigned long>{1, 2, 3}));
+  EXPECT_FALSE(FrameExtentsOf(std::vector<unsigned long>{1, 2, 3, 4, 5}));
 }
 
 TEST(WindowTypesOf, KnownAtomsTakeTheirTypeAndAnyOtherIsOther) {
