@@ -14,11 +14,15 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,15 +99,26 @@ Rect XwininfoRect(::Window window) {
           std::int32_t(y + Field(info, "Height") + 2 * border)};
 }
 
-// The window manager's frame: the client's rectangle grown by the
-// _NET_FRAME_EXTENTS (left, right, top, bottom) that xprop reads.
-Rect FrameFromXprop(::Window client) {
-  const Rect inside = XwininfoRect(client);
-  const std::string text = Output("xprop -id " + Hex(client) + " _NET_FRAME_EXTENTS");
+// Four numbers of a property as xprop prints them ("= 10, 10, 8, 10"), in
+// its order: left, right, top, bottom; nullopt when it is not set.
+std::optional<std::array<int, 4>> XpropExtents(::Window window, const std::string& property) {
+  const std::string text = Output("xprop -id " + Hex(window) + " " + property);
   std::smatch m;
-  if (!std::regex_search(text, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) return {};
-  return {inside.left - std::stoi(m[1]), inside.top - std::stoi(m[3]),
-          inside.right + std::stoi(m[2]), inside.bottom + std::stoi(m[4])};
+  if (!std::regex_search(text, m, std::regex(R"(= (\d+), (\d+), (\d+), (\d+))"))) return std::nullopt;
+  return std::array<int, 4>{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+}
+
+// What the user sees of a window, as other X clients read it: a window that
+// draws its own shadow (_GTK_FRAME_EXTENTS) less that shadow; a client that a
+// manager frames grown by the frame it says it draws (_NET_FRAME_EXTENTS).
+Rect VisibleRect(::Window window) {
+  const Rect inside = XwininfoRect(window);
+  if (const auto shadow = XpropExtents(window, "_GTK_FRAME_EXTENTS")) {
+    const auto [l, r, t, b] = *shadow;
+    return {inside.left + l, inside.top + t, inside.right - r, inside.bottom - b};
+  }
+  const auto [l, r, t, b] = XpropExtents(window, "_NET_FRAME_EXTENTS").value_or(std::array<int, 4>{});
+  return {inside.left - l, inside.top - t, inside.right + r, inside.bottom + b};
 }
 
 bool WaitUntil(const std::function<bool()>& condition) {
@@ -133,14 +148,26 @@ class RealMenusTest : public ::testing::Test {
  protected:
   // One window manager for the suite: a second one would find the first
   // one's properties still on the root.
+  // openbox unless VISTREL_WINDOW_MANAGER names another command ("mutter
+  // --x11 --replace"): the frames of GNOME's, MATE's and Cinnamon's managers
+  // are tried with the same tests.
+  static std::vector<std::string> WindowManagerCommand() {
+    const char* named = std::getenv("VISTREL_WINDOW_MANAGER");
+    std::vector<std::string> words;
+    std::istringstream command(named && *named ? named : "openbox");
+    for (std::string word; command >> word;) words.push_back(word);
+    return words;
+  }
+
   static void SetUpTestSuite() {
-    windowManager_ = std::make_unique<Child>(std::vector<std::string>{"openbox"});
+    windowManager_ = std::make_unique<Child>(WindowManagerCommand());
     ASSERT_TRUE(windowManager_->Started());
     ASSERT_TRUE(WaitUntil([] {
       return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
     }));
-    // It announces itself before its bindings are in place.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // It announces itself before its bindings are in place (the heavier
+    // managers take longer).
+    std::this_thread::sleep_for(std::chrono::seconds(WindowManagerCommand()[0] == "openbox" ? 1 : 3));
   }
   static void TearDownTestSuite() { windowManager_.reset(); }
 
@@ -164,17 +191,28 @@ class RealMenusTest : public ::testing::Test {
 
   // Opens a menu with open(), trying again (after close()) when a program
   // still starting up let the first try pass; the menu's window, or 0.
+  // Windows the rule takes for menus before (a window manager's own, off the
+  // screen) do not count.
   ::Window OpenMenu(const std::function<void()>& open, const std::function<void()>& close) {
+    const std::vector<platform::WindowHandle> before = Menus();
     for (int attempt = 0; attempt < 3; ++attempt) {
       open();
       for (int i = 0; i < 40; ++i) {
-        const std::vector<platform::WindowHandle> menus = Menus();
+        const std::vector<platform::WindowHandle> menus = Without(Menus(), before);
         if (menus.size() == 1) return static_cast<::Window>(menus.front());
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
       close();
     }
     return 0;
+  }
+
+  static std::vector<platform::WindowHandle> Without(std::vector<platform::WindowHandle> windows,
+                                                      const std::vector<platform::WindowHandle>& some) {
+    std::erase_if(windows, [&](platform::WindowHandle w) {
+      return std::find(some.begin(), some.end(), w) != some.end();
+    });
+    return windows;
   }
 
   // The program whose window is called name has just started: its first
@@ -193,8 +231,8 @@ class RealMenusTest : public ::testing::Test {
     ASSERT_NE(menu, 0u);
 
     EXPECT_EQ(platform_.ForegroundWindow(), client);
-    const Rect frame = FrameFromXprop(client);
-    const Rect menuRect = XwininfoRect(menu);
+    const Rect frame = VisibleRect(client);
+    const Rect menuRect = VisibleRect(menu);
     EXPECT_EQ(platform_.WindowBounds(client), frame);
     EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
     ExpectCaptureEqualsScreen({frame, menuRect});
@@ -328,8 +366,8 @@ TEST_F(RealMenusTest, XtermsCtrlClickMenuIsCapturedWithItsWindow) {
   ASSERT_NE(menu, 0u);
 
   EXPECT_EQ(platform_.ForegroundWindow(), client);  // the menu does not take it
-  const Rect frame = FrameFromXprop(client);
-  const Rect menuRect = XwininfoRect(menu);
+  const Rect frame = VisibleRect(client);
+  const Rect menuRect = VisibleRect(menu);
   EXPECT_EQ(platform_.WindowBounds(client), frame);
   EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
   ExpectCaptureEqualsScreen({frame, menuRect});
@@ -352,12 +390,13 @@ TEST_F(RealMenusTest, Gtk3TooltipOfTheWindowInFrontIsKeptAnotherProgramsIsLeftOu
   Child front({VISTREL_SYSTEM_PYTHON, VISTREL_TOOLTIP_WINDOW, "tooltip front", "100", "100"});
   const ::Window client = WaitForActive("tooltip front");
   ASSERT_NE(client, 0u);
+  const std::vector<platform::WindowHandle> before = Menus(client);
   const ::Window tooltip = HoverForTooltip(client);
   ASSERT_NE(tooltip, 0u);
-  const Rect frame = FrameFromXprop(client);
-  const Rect tooltipRect = XwininfoRect(tooltip);
+  const Rect frame = VisibleRect(client);
+  const Rect tooltipRect = VisibleRect(tooltip);
   EXPECT_GT(tooltipRect.right, frame.right);  // the test means something only then
-  EXPECT_EQ(Menus(client), std::vector<platform::WindowHandle>{tooltip});
+  EXPECT_EQ(Without(Menus(client), before), std::vector<platform::WindowHandle>{tooltip});
   ExpectCaptureEqualsScreen({frame, tooltipRect});
 
   Child other({VISTREL_SYSTEM_PYTHON, VISTREL_TOOLTIP_WINDOW, "tooltip other", "400", "400"});
@@ -369,12 +408,13 @@ TEST_F(RealMenusTest, Gtk3TooltipOfTheWindowInFrontIsKeptAnotherProgramsIsLeftOu
   const ::Window othersTooltip = HoverForTooltip(otherClient);
   ASSERT_NE(othersTooltip, 0u);
   EXPECT_EQ(ActiveWindow(), client);
-  EXPECT_TRUE(Menus(client).empty());
+  EXPECT_TRUE(Without(Menus(client), before).empty());
   // The pointer is over the other window, out of the capture.
   ExpectCaptureEqualsScreen({frame}, /*cursorInside=*/false);
 }
 
 TEST_F(RealMenusTest, WindowManagersDesktopMenuIsAMenu) {
+  const std::vector<platform::WindowHandle> before = Menus();
   const ::Window menu = OpenMenu(
       [] {
         RunProgram({"xdotool", "mousemove", "600", "400", "click", "3"});
@@ -383,11 +423,11 @@ TEST_F(RealMenusTest, WindowManagersDesktopMenuIsAMenu) {
         RunProgram({"xdotool", "key", "Escape"});
       });
   ASSERT_NE(menu, 0u);
-  EXPECT_EQ(platform_.WindowBounds(menu), XwininfoRect(menu));
+  EXPECT_EQ(platform_.WindowBounds(menu), VisibleRect(menu));
   // openbox keeps an unmapped menu window per submenu and a 1x1 support
   // window: none of them counts.
   RunProgram({"xdotool", "key", "Escape"});
-  EXPECT_TRUE(WaitUntil([&] { return Menus().empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return Without(Menus(), before).empty(); }));
 }
 
 }  // namespace
