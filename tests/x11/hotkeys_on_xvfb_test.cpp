@@ -8,6 +8,7 @@
 #include "platform/x11/hotkey_platform.h"
 
 #include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
@@ -23,6 +24,7 @@
 #include "hotkeys/cool_keys.h"
 #include "platform/x11/display.h"
 #include "platform/x11/error_trap.h"
+#include "platform/x11/key_positions.h"
 #include "support/child_process.h"
 #include "support/errors.h"
 #include "support/private_display.h"
@@ -263,6 +265,51 @@ TEST_F(HotKeysOnX, KeysOfEveryKindFireThroughTheServersKeyboardMap) {
     EXPECT_EQ(Settle(++expected), expected) << c.typed;
     registry->Delete(0);
   }
+}
+
+// A press of keycode with the modifier keys given, through XTest, as a
+// keyboard that sends that keycode makes it.
+void PressKeycode(const std::vector<KeySym>& modifiers, KeyCode keycode) {
+  Display keyboard;
+  std::vector<KeyCode> held;
+  for (const KeySym modifier : modifiers) held.push_back(XKeysymToKeycode(keyboard.Get(), modifier));
+  for (const KeyCode key : held) XTestFakeKeyEvent(keyboard.Get(), key, True, CurrentTime);
+  XTestFakeKeyEvent(keyboard.Get(), keycode, True, CurrentTime);
+  XTestFakeKeyEvent(keyboard.Get(), keycode, False, CurrentTime);
+  for (auto key = held.rbegin(); key != held.rend(); ++key)
+    XTestFakeKeyEvent(keyboard.Get(), *key, False, CurrentTime);
+  XSync(keyboard.Get(), False);
+}
+
+// The standard keyboard maps give Print on two keycodes (107 and 218): a
+// keyboard may send either.
+TEST_F(HotKeysOnX, EveryKeycodeThatGivesTheKeyFires) {
+  const std::vector<KeyCode> prints = KeycodesOf(display.Get(), XK_Print);
+  ASSERT_GE(prints.size(), 2u) << "the server's map has Print on one keycode only";
+  ASSERT_EQ(registry->Add(kCtrlBit, 0x2C /* VK_SNAPSHOT */, Counter()), 0);
+  int expected = 0;
+  for (const KeyCode keycode : prints) {
+    PressKeycode({XK_Control_L}, keycode);
+    EXPECT_EQ(Settle(++expected), expected) << "keycode " << int(keycode);
+  }
+}
+
+// Under a layout that gives no Latin letter (Russian alone), Ctrl+Shift+S
+// sits where S is on a US keyboard, as Windows keeps it on the key.
+TEST_F(HotKeysOnX, ALetterNoKeyGivesIsTakenAtItsUsPosition) {
+  ASSERT_EQ(std::system("setxkbmap ru"), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    Display probe;
+    return XKeysymToKeycode(probe.Get(), XK_s) == 0;
+  })) << "the layout still gives s";
+  registry = std::make_unique<TCoolKeys>(*platform);
+  ASSERT_EQ(registry->Add(kCtrlBit | kShiftBit, 'S', Counter()), 0);
+  const KeyCode sKey = KeycodeAtPosition(display.Get(), "AC02");
+  ASSERT_NE(sKey, 0);
+  PressKeycode({XK_Control_L, XK_Shift_L}, sKey);
+  EXPECT_EQ(Settle(1), 1);
+  registry.reset();
+  ASSERT_EQ(std::system("setxkbmap us"), 0);
 }
 
 TEST_F(HotKeysOnX, AHandlersErrorReachesTheCallerAndTheNextPressStillArrives) {

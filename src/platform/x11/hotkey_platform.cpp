@@ -7,6 +7,7 @@
 
 #include "platform/x11/error_trap.h"
 #include "platform/x11/grab_modifiers.h"
+#include "platform/x11/key_positions.h"
 #include "platform/x11/virtual_key_table.h"
 
 namespace vistrel::x11 {
@@ -75,15 +76,15 @@ bool X11HotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32
   if (!windows_.contains(window)) return false;
   const KeySym keySym = KeySymForVirtualKey(key);
   if (keySym == NoSymbol) return false;
-  const KeyCode keycode = XKeysymToKeycode(display_.Get(), keySym);
-  if (keycode == 0) return false;
+  std::vector<KeyCode> keycodes = HotKeyKeycodes(display_.Get(), key, keySym);
+  if (keycodes.empty()) return false;
   const unsigned mask = ModifierMaskOf(modifiers);
   for (const Registration& r : registrations_)
-    if ((r.window == window && r.id == id) || (r.held && r.keycode == keycode && r.mask == mask))
-      return false;
+    if (r.window == window && r.id == id) return false;
+  if (HeldElsewhere(keycodes, mask, nullptr)) return false;
 
-  Registration registration{window, id, modifiers, key, keycode, mask};
-  if (!Grab(keycode, GrabMasks(mask))) {
+  Registration registration{window, id, modifiers, key, std::move(keycodes), mask};
+  if (!Grab(registration.keycodes, GrabMasks(mask))) {
     // Some mixes may have been granted before another client's grab refused
     // one: the combination is ours under every mix or under none.
     Ungrab(registration);
@@ -125,12 +126,23 @@ bool X11HotKeyPlatform::HasQueuedEvents() const {
   return XEventsQueued(display_.Get(), QueuedAlready) > 0;
 }
 
-bool X11HotKeyPlatform::Grab(KeyCode keycode, const std::vector<unsigned>& masks) {
+bool X11HotKeyPlatform::Grab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks) {
   ErrorTrap trap(display_.Get());
-  for (const unsigned mask : masks)
-    XGrabKey(display_.Get(), keycode, mask, display_.Root(), False, GrabModeAsync, GrabModeAsync);
+  for (const KeyCode keycode : keycodes)
+    for (const unsigned mask : masks)
+      XGrabKey(display_.Get(), keycode, mask, display_.Root(), False, GrabModeAsync, GrabModeAsync);
   // Another client's grab of the same key and modifiers comes back as BadAccess.
   return trap.Sync();
+}
+
+bool X11HotKeyPlatform::HeldElsewhere(const std::vector<KeyCode>& keycodes, unsigned mask,
+                                      const Registration* except) const {
+  for (const Registration& r : registrations_) {
+    if (&r == except || !r.held || r.mask != mask) continue;
+    for (const KeyCode keycode : keycodes)
+      if (std::find(r.keycodes.begin(), r.keycodes.end(), keycode) != r.keycodes.end()) return true;
+  }
+  return false;
 }
 
 void X11HotKeyPlatform::FollowKeyboardMapping() {
@@ -148,12 +160,11 @@ void X11HotKeyPlatform::FollowKeyboardMapping() {
 }
 
 bool X11HotKeyPlatform::Regrab(Registration& registration) {
-  registration.keycode = XKeysymToKeycode(display_.Get(), KeySymForVirtualKey(registration.key));
-  if (registration.keycode == 0) return false;
-  for (const Registration& r : registrations_)
-    if (&r != &registration && r.held && r.keycode == registration.keycode && r.mask == registration.mask)
-      return false;
-  if (Grab(registration.keycode, GrabMasks(registration.mask))) return true;
+  registration.keycodes =
+      HotKeyKeycodes(display_.Get(), registration.key, KeySymForVirtualKey(registration.key));
+  if (registration.keycodes.empty()) return false;
+  if (HeldElsewhere(registration.keycodes, registration.mask, &registration)) return false;
+  if (Grab(registration.keycodes, GrabMasks(registration.mask))) return true;
   Ungrab(registration);
   return false;
 }
@@ -161,8 +172,9 @@ bool X11HotKeyPlatform::Regrab(Registration& registration) {
 void X11HotKeyPlatform::Ungrab(const Registration& registration) {
   // Ungrabbing a mix that another client holds leaves that client's grab alone.
   ErrorTrap trap(display_.Get());
-  for (const unsigned mask : GrabMasks(registration.mask))
-    XUngrabKey(display_.Get(), registration.keycode, mask, display_.Root());
+  for (const KeyCode keycode : registration.keycodes)
+    for (const unsigned mask : GrabMasks(registration.mask))
+      XUngrabKey(display_.Get(), keycode, mask, display_.Root());
   trap.Sync();
 }
 
@@ -176,7 +188,9 @@ const X11HotKeyPlatform::Registration* X11HotKeyPlatform::Find(unsigned keycode,
   // of a core event's state are no modifiers.
   const unsigned held = modifiers & ~lockUnion_ & 0xFF;
   for (const Registration& r : registrations_)
-    if (r.held && r.keycode == keycode && r.mask == held) return &r;
+    if (r.held && r.mask == held &&
+        std::find(r.keycodes.begin(), r.keycodes.end(), keycode) != r.keycodes.end())
+      return &r;
   return nullptr;
 }
 

@@ -28,9 +28,12 @@ namespace vistrel::x11 {
 // socket into Xlib's queue, where the socket no longer shows them; so the
 // loop also dispatches, before it sleeps, while HasQueuedEvents() (Qt:
 // QAbstractEventDispatcher::aboutToBlock).
+// A combination is grabbed on every keycode that gives its keysym (Print
+// sits on two in the standard maps); a letter or digit that the layout gives
+// on no key (a Cyrillic layout alone) is grabbed where a US keyboard has it.
 // When the keyboard mapping changes (a key moved to another keycode, a lock
 // key to another modifier, another layout loaded) every registration is
-// grabbed again on the key that now gives its keysym, under the lock masks
+// grabbed again on the keys that now give its keysym, under the lock masks
 // the new map has; one that cannot be is no longer matched and
 // DispatchPendingEvents raises platform::HotKeysLost for it.
 // The platform must outlive its message windows.
@@ -78,13 +81,18 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
     std::int32_t id = 0;
     std::uint32_t modifiers = 0;
     std::uint32_t key = 0;
-    KeyCode keycode = 0;
+    std::vector<KeyCode> keycodes;  // every key that gives it (HotKeyKeycodes)
     unsigned mask = 0;  // the combination's X modifiers, without lock keys
     bool held = true;   // grabbed under every lock mix; false once lost to a remapping
   };
 
-  // True when the server granted the grab under every one of the masks.
-  bool Grab(KeyCode keycode, const std::vector<unsigned>& masks);
+  // True when the server granted the grab of every keycode under every one
+  // of the masks.
+  bool Grab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks);
+  // Whether a registration other than except holds one of the keycodes under
+  // the mask.
+  bool HeldElsewhere(const std::vector<KeyCode>& keycodes, unsigned mask,
+                     const Registration* except) const;
   void Ungrab(const Registration& registration);
   std::vector<unsigned> GrabMasks(unsigned mask) const;
   void ReadLockMasks();
