@@ -41,7 +41,7 @@ openbox >/dev/null 2>&1 &
 pids=($! "${pids[@]}")
 sleep 1
 
-XDG_RUNTIME_DIR="$work" "$root/build/native/vistrel" --dir "$work/captures" 2>"$work/stderr" &
+XDG_RUNTIME_DIR="$work" "$root/build/native/vistrel" --dir "$work/captures" --hotkey ctrl+F1 2>"$work/stderr" &
 vistrel=$!
 window=$(timeout 20 xdotool search --sync --name '^Form1$' | head -n 1)
 xdotool windowactivate --sync "$window"

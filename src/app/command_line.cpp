@@ -7,6 +7,20 @@ namespace {
 
 constexpr std::string_view kDirOption = "--dir";
 constexpr std::string_view kFormatOption = "--format";
+constexpr std::string_view kHotKeyOption = "--hotkey";
+
+void SetHotKey(CommandLine& result, std::string_view text) {
+  if (result.hotKey) throw UsageError("--hotkey is given more than once");
+  if (text == "off") {
+    result.hotKey = 0;
+    return;
+  }
+  const std::optional<TShortCut> combination = ParseShortCutText(text);
+  if (!combination)
+    throw UsageError("unknown combination '" + std::string(text) +
+                     "' for --hotkey (such as Ctrl+Shift+F2, or off)");
+  result.hotKey = WithTheFieldsRule(*combination);
+}
 
 void SetFolder(CommandLine& result, std::string_view folder) {
   if (folder.empty()) throw UsageError("the folder of --dir is empty");
@@ -45,6 +59,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       SetFormat(result, formatGiven, arguments[++i]);
     } else if (argument.starts_with("--format=")) {
       SetFormat(result, formatGiven, argument.substr(kFormatOption.size() + 1));
+    } else if (argument == kHotKeyOption) {
+      if (i + 1 == arguments.size()) throw UsageError("--hotkey needs a combination");
+      SetHotKey(result, arguments[++i]);
+    } else if (argument.starts_with("--hotkey=")) {
+      SetHotKey(result, argument.substr(kHotKeyOption.size() + 1));
     } else if (argument.starts_with("-")) {
       throw UsageError("unknown option '" + std::string(argument) + "'");
     } else {
@@ -57,7 +76,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string UsageText(std::string_view programName, std::string_view folderRule,
                       std::string_view systemNotes) {
   const std::string name(programName);
-  return "Usage: " + name + " [--dir DIR] [--format bmp|png]\n"
+  return "Usage: " + name + " [--dir DIR] [--format bmp|png] [--hotkey COMBO]\n"
          "\n"
          "Takes a screenshot on a global hotkey. While it runs, pressing the hotkey\n"
          "anywhere (Ctrl+F1 until you change it in its window) copies the screen with\n"
@@ -70,6 +89,8 @@ std::string UsageText(std::string_view programName, std::string_view folderRule,
          "Options:\n"
          "  --dir DIR          save the captures in DIR (created when missing)\n"
          "  --format bmp|png   the captures' file format (bmp unless given)\n"
+         "  --hotkey COMBO     the hotkey at start, as the field writes it (such as\n"
+         "                     Ctrl+Shift+F2; off for none)\n"
          "  -h, --help         show this help and exit\n"
          "\n"
          "Captures are named after the program and the time since system start in\n"

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "ui/shortcut.h"
 
 namespace vistrel {
 
@@ -15,6 +18,9 @@ struct CommandLine {
   bool help = false;
   std::string captureFolder;  // empty: the system's default folder
   ImageFormat format = ImageFormat::Bmp;
+  // The hotkey at start, with the field's rule applied (0: none); unset
+  // when not given.
+  std::optional<TShortCut> hotKey;
 };
 
 // A command line the program does not understand; what() says why.
@@ -24,8 +30,9 @@ class UsageError : public std::runtime_error {
 };
 
 // arguments: the command line without the program's own name, UTF-8. Takes
-// "--dir DIR", "--dir=DIR", "--format bmp|png", "--format=bmp|png", "-h" and
-// "--help"; anything else is a UsageError, positional arguments included
+// "--dir DIR", "--dir=DIR", "--format bmp|png", "--format=bmp|png",
+// "--hotkey COMBO", "--hotkey=COMBO" (the field's spelling, or "off"), "-h"
+// and "--help"; anything else is a UsageError, positional arguments included
 // (the program takes none).
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 

@@ -9,6 +9,7 @@
 #include "platform/hotkey_platform.h"
 #include "support/errors.h"
 #include "support/messages.h"
+#include "ui/hotkey_binding.h"
 
 namespace vistrel {
 
@@ -22,10 +23,10 @@ using CaptureProcedure = std::function<void(CaptureView&)>;
 //
 // Application is each system's application object (HandleException,
 // CreateForm, Run, DestroyComponents); Form its main window, made from the
-// registry and the capture.
+// registry, the capture and what the hotkey starts with.
 template <typename Form, typename Application>
 int RunProgramWith(Application& application, platform::HotKeyPlatform& hotKeys,
-                   CaptureProcedure capture) {
+                   CaptureProcedure capture, ui::HotKeyStart start = {}) {
   std::unique_ptr<TCoolKeys> coolKeys;
   try {
     coolKeys = std::make_unique<TCoolKeys>(hotKeys);
@@ -39,7 +40,7 @@ int RunProgramWith(Application& application, platform::HotKeyPlatform& hotKeys,
 
   int exitCode = 0;
   try {
-    application.CreateForm(std::make_unique<Form>(*coolKeys, std::move(capture)));
+    application.CreateForm(std::make_unique<Form>(*coolKeys, std::move(capture), start));
     application.Run();
   } catch (...) {
     application.HandleException(std::current_exception());

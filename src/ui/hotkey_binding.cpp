@@ -25,8 +25,9 @@ TShortCut ShortCutOf(const platform::LostHotKey& hotKey) {
 
 }  // namespace
 
-CaptureHotKey::CaptureHotKey(TCoolKeys& coolKeys, HotKeyField& field, THotKeyEvent capture)
-    : coolKeys_(coolKeys), field_(field), capture_(std::move(capture)) {}
+CaptureHotKey::CaptureHotKey(TCoolKeys& coolKeys, HotKeyField& field, THotKeyEvent capture,
+                             HotKeyStart start)
+    : coolKeys_(coolKeys), field_(field), capture_(std::move(capture)), start_(start) {}
 
 bool CaptureHotKey::TryAdd(TShortCut shortCut) {
   const KeyAndShift converted = ShortCutToKey(shortCut);
@@ -36,6 +37,9 @@ bool CaptureHotKey::TryAdd(TShortCut shortCut) {
 }
 
 void CaptureHotKey::Register() {
+  std::optional<TShortCut> startWith = start_.chosen;
+  if (!startWith && start_.memory) startWith = start_.memory->Recall();
+  if (startWith) field_.SetHotKey(*startWith);
   const TShortCut wanted = field_.HotKey();
   if (wanted == 0 || TryAdd(wanted)) return;
   field_.SetHotKey(active_);
@@ -48,11 +52,14 @@ void CaptureHotKey::Change() {
   // combination again succeeds.
   coolKeys_.Delete(0);
   const TShortCut wanted = field_.HotKey();
-  if (wanted == 0) return;
+  const auto keep = [&] {
+    if (start_.memory) start_.memory->Keep(wanted);
+  };
+  if (wanted == 0) return keep();
 
   std::string refusal;
   try {
-    if (TryAdd(wanted)) return;
+    if (TryAdd(wanted)) return keep();
     refusal = RefusalText(wanted);
     // That combination was ours a moment ago; only a program that took it in
     // between can refuse it now.

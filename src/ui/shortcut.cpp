@@ -1,5 +1,8 @@
 #include "ui/shortcut.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "ui/key_names.h"
 
 namespace vistrel {
@@ -49,6 +52,58 @@ std::string ShortCutText(TShortCut shortCut) {
   modifier(scShift, kVkShift);
   modifier(scAlt, kVkMenu);
   return text + VirtualKeyText(static_cast<std::uint16_t>(shortCut & kShortCutKeyMask));
+}
+
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::optional<TShortCut> ParseShortCutText(std::string_view text) {
+  constexpr std::pair<std::string_view, TShortCut> kModifiers[] = {
+      {"Ctrl", scCtrl}, {"Control", scCtrl}, {"Shift", scShift}, {"Alt", scAlt}};
+  TShortCut modifiers = 0;
+  text = Trimmed(text);
+  // Modifiers come first, each ended by "+"; the rest is the key's name,
+  // which may hold a "+" itself ("Num +").
+  for (bool more = true; more;) {
+    more = false;
+    const std::size_t plus = text.find('+');
+    if (plus == std::string_view::npos || plus == 0) break;
+    const std::string_view word = Trimmed(text.substr(0, plus));
+    for (const auto& [name, flag] : kModifiers) {
+      if (!SameLetters(word, name)) continue;
+      if (modifiers & flag) return std::nullopt;
+      modifiers |= flag;
+      text = Trimmed(text.substr(plus + 1));
+      more = true;
+      break;
+    }
+  }
+  // "Num 5" names two codes (the pad's 5 with and without Num Lock): the
+  // later one, the pad's own, is taken.
+  std::optional<TShortCut> found;
+  for (const KeyName& key : KeyNames()) {
+    // The modifier keys name no combination of their own.
+    if (key.vk >= 0x10 && key.vk <= 0x12) continue;
+    if (SameLetters(text, key.name)) found = static_cast<TShortCut>(modifiers | key.vk);
+  }
+  return found;
+}
+
+TShortCut WithTheFieldsRule(TShortCut shortCut) {
+  return FieldValueToShortCut(ApplyHotKeyRule(ShortCutToFieldValue(shortCut), hcNone | hcShift, hkCtrl));
 }
 
 TShortCut FieldValueToShortCut(HotKeyFieldValue value) {

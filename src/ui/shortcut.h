@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "hotkeys/shift_state.h"
 
@@ -29,6 +31,12 @@ KeyAndShift ShortCutToKey(TShortCut shortCut);
 // that order, then the key, each followed by " + " but the last
 // ("Ctrl + Shift + F5"). 0 gives "".
 std::string ShortCutText(TShortCut shortCut);
+
+// The combination a text names in the field's spelling ("Ctrl + Shift + F2";
+// the spaces around "+" may be left out, names are taken in any case, and
+// "Control" is Ctrl, as Wine's field writes it). nullopt when it names none:
+// an unknown key, a modifier alone or twice, nothing at all.
+std::optional<TShortCut> ParseShortCutText(std::string_view text);
 
 // The hot-key control's own value: the virtual key in the low byte, its
 // modifier flags in the high byte.
@@ -69,5 +77,9 @@ using THKModifiers = std::uint8_t;  // a set of THKModifier, bits as kField*
 // combinations, and a field holding modifiers without a key, stay as they are.
 HotKeyFieldValue ApplyHotKeyRule(HotKeyFieldValue typed, THKInvalidKeys invalidKeys,
                                  THKModifiers modifiers);
+
+// The rule the main window's field keeps: a key alone or with Shift alone
+// gets Ctrl.
+TShortCut WithTheFieldsRule(TShortCut shortCut);
 
 }  // namespace vistrel

@@ -48,7 +48,7 @@ run_with_box() {
   e2e_wait_for "the box has closed" no_box
 }
 
-run_with_box "--help" 0 "Usage: Vistrel.exe [--dir DIR] [--format bmp|png]" \
+run_with_box "--help" 0 "Usage: Vistrel.exe [--dir DIR] [--format bmp|png] [--hotkey COMBO]" \
   "--format bmp|png   the captures' file format (bmp unless given)" \
   "for example Vistrel123456.bmp" "Without --dir they go beside the executable." -- --help
 run_with_box "an unknown option" 2 "unknown option '--bogus'" "Try 'Vistrel.exe --help'." -- --bogus

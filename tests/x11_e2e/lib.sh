@@ -48,6 +48,8 @@ x11_setup() {
   export DISPLAY=":$n"
   # Programs started here must not find a desktop session of the caller.
   unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+  # A home of the test's own: nothing the caller's vistrel kept is read.
+  unset XDG_CONFIG_HOME
   export XDG_RUNTIME_DIR="$X11_WORK/runtime" HOME="$X11_WORK/home"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
   if [ $# -gt 0 ]; then "$@"; fi
@@ -246,3 +248,56 @@ x11_mount_tmpfs() {
   X11_MOUNTS+=("$1")
   [ "${3:-}" != ro ] || mount -o remount,ro "$1"
 }
+
+# The hotkey from outside: another client holding a combination, the error
+# box, and the main window's field and button.
+
+# hold COMBO: another client grabs it; HOLDER is its process. Its own word
+# is awaited, not a grab of ours: two clients grabbing at once would
+# refuse each other.
+hold() {
+  $GRAB hold "$1" >"$X11_WORK/holder.out" 2>&1 &
+  HOLDER=$!
+  X11_PIDS+=("$HOLDER")
+  x11_wait_for "another client holds $1" grep -qx holding "$X11_WORK/holder.out"
+}
+release() {
+  kill "$HOLDER"
+  wait "$HOLDER" 2>/dev/null || true
+  x11_wait_for "$1 is free" $GRAB check "$1"
+}
+
+expect_box() {
+  local text
+  text=$(x11_error_box)
+  echo "error box: $text"
+  [ "$text" = "$1" ] || fail "the error box says \"$text\", not \"$1\""
+  x11_close_error_box
+}
+
+# The form places the hotkey field at 8,8 (121 x 18) and the button at
+# 144,8 (75 x 25) inside the window, at 96 DPI; the window scales them alike.
+# click_in_form X Y: a click at that form position.
+click_in_form() {
+  local l t r b
+  x11_activate "$VISTREL_WINDOW"
+  IFS=, read -r l t r b <<<"$($XWIN client-rect "$VISTREL_WINDOW")"
+  xdotool mousemove $((l + $1 * (r - l) / 336)) $((t + $2 * (r - l) / 336)) click 1
+  sleep 0.3
+}
+# type_hotkey KEYS: types KEYS into the hotkey field.
+type_hotkey() {
+  click_in_form 68 17
+  xdotool key "$1"
+  sleep 0.3
+}
+press_change() {
+  click_in_form 181 20
+  sleep 0.2
+  xdotool mousemove 1023 767
+}
+change_hotkey() {
+  type_hotkey "$1"
+  press_change
+}
+

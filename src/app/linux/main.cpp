@@ -14,6 +14,7 @@
 #include "app/linux/application.h"
 #include "app/linux/capture_folder.h"
 #include "app/linux/command_line.h"
+#include "app/linux/hotkey_memory.h"
 #include "app/linux/lost_server.h"
 #include "app/linux/pictures_folder.h"
 #include "app/linux/program.h"
@@ -102,8 +103,12 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
                                                              : DefaultCaptureEncoder();
   ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow(), encoder);
+  // The combination chosen with the field is kept for the next run; the
+  // command line's wins over it.
+  linux_app::SettingsHotKeyMemory memory(linux_app::SettingsFile(linux_app::SystemEnvironment()));
   return linux_app::RunProgram(Application, hotKeys,
-                               [&capturer](CaptureView& view) { capturer.CaptureScreen(view); });
+                               [&capturer](CaptureView& view) { capturer.CaptureScreen(view); },
+                               ui::HotKeyStart{options.hotKey, &memory});
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 namespace vistrel::linux_app {
 
-int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture) {
-  return RunProgramWith<ui::TForm1>(Application, hotKeys, std::move(capture));
+int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture,
+               ui::HotKeyStart start) {
+  return RunProgramWith<ui::TForm1>(Application, hotKeys, std::move(capture), start);
 }
 
 }  // namespace vistrel::linux_app

@@ -9,6 +9,7 @@ using vistrel::CaptureProcedure;
 
 // The Linux program: the Qt TForm1 on the Qt application object, in the
 // order the Windows one keeps.
-int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture);
+int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture,
+               ui::HotKeyStart start = {});
 
 }  // namespace vistrel::linux_app

@@ -53,7 +53,10 @@ int Run(win32::Win32ProcessInfo& executable, platform::ProcessInfo& process,
   // The window list starts from the application's own top-level window.
   ScreenCapturer capturer(screen, process, files, clipboard,
                           reinterpret_cast<platform::WindowHandle>(Application.Handle()), encoder);
-  return RunProgram(Application, hotKeys, [&capturer](CaptureView& view) { capturer.CaptureScreen(view); });
+  // Ctrl+F1 at start unless the command line names another: nothing is kept
+  // from one run to the next.
+  return RunProgram(Application, hotKeys, [&capturer](CaptureView& view) { capturer.CaptureScreen(view); },
+                    ui::HotKeyStart{options.hotKey, nullptr});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 namespace vistrel {
 
 // The Windows program: TForm1 on the Win32 application object.
-int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture);
+int RunProgram(TApplication& Application, platform::HotKeyPlatform& hotKeys, CaptureProcedure capture,
+               ui::HotKeyStart start = {});
 
 }  // namespace vistrel

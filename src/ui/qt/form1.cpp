@@ -53,8 +53,8 @@ void ChainTabOrder(TFormDescription form, std::string_view parent,
 
 }  // namespace
 
-TForm1::TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture)
-    : coolKeys_(coolKeys), capture_(std::move(capture)) {
+TForm1::TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture, HotKeyStart start)
+    : coolKeys_(coolKeys), capture_(std::move(capture)), start_(start) {
   Load(Form1Description());
 }
 
@@ -80,7 +80,7 @@ void TForm1::Load(TFormDescription form) {
   ScrollBox1 = static_cast<QScrollArea*>(widgets.at("ScrollBox1"));
   Image1 = static_cast<TImage*>(widgets.at("Image1"));
   HotKey1 = static_cast<THotKey*>(widgets.at("HotKey1"));
-  captureHotKey_.emplace(coolKeys_, *HotKey1, [this] { CaptureScreen(); });
+  captureHotKey_.emplace(coolKeys_, *HotKey1, [this] { CaptureScreen(); }, start_);
 
   std::vector<QWidget*> chain;
   ChainTabOrder(form, self.name, widgets, chain);

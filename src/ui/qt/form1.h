@@ -26,7 +26,8 @@ class TForm1 final : public QWidget, public CaptureView {
  public:
   // The capture runs on every press of the registered hotkey and shows its
   // picture through the window it is given.
-  TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture);
+  // start: what the hotkey begins with instead of the form's combination.
+  TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture, HotKeyStart start = {});
   ~TForm1() override;
 
   QFrame* Panel1 = nullptr;
@@ -67,6 +68,7 @@ class TForm1 final : public QWidget, public CaptureView {
 
   TCoolKeys& coolKeys_;
   std::function<void(CaptureView&)> capture_;
+  HotKeyStart start_;
   std::function<void()> onCreate_;
   std::function<void()> onClose_;
   std::optional<CaptureHotKey> captureHotKey_;  // behind HotKey1

@@ -5,7 +5,7 @@
 
 namespace vistrel::ui {
 
-TForm1::TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture)
+TForm1::TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture, HotKeyStart start)
     : TForm(Form1Description()), capture_(std::move(capture)) {
   Load();
   Panel1 = &Component<TPanel>("Panel1");
@@ -13,7 +13,7 @@ TForm1::TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture)
   ScrollBox1 = &Component<TScrollBox>("ScrollBox1");
   Image1 = &Component<TImage>("Image1");
   HotKey1 = &Component<THotKey>("HotKey1");
-  hotKey_.emplace(coolKeys, *HotKey1, [this] { CaptureScreen(); });
+  hotKey_.emplace(coolKeys, *HotKey1, [this] { CaptureScreen(); }, start);
 }
 
 TForm1::~TForm1() = default;

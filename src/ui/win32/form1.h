@@ -19,7 +19,8 @@ class TForm1 final : public TForm, public CaptureView {
  public:
   // The capture runs on every press of the registered hotkey and shows its
   // picture through the window it is given.
-  TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture);
+  // start: what the hotkey begins with instead of the form's combination.
+  TForm1(TCoolKeys& coolKeys, std::function<void(CaptureView&)> capture, HotKeyStart start = {});
   ~TForm1() override;
 
   TPanel* Panel1 = nullptr;

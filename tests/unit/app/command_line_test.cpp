@@ -57,6 +57,11 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnowAndSaysWhat) {
            {{"--format=PNG"}, "unknown format 'PNG' (bmp or png)"},
            {{"--format="}, "unknown format '' (bmp or png)"},
            {{"--format", "png", "--format=bmp"}, "--format is given more than once"},
+           {{"--hotkey"}, "--hotkey needs a combination"},
+           {{"--hotkey", "Ctrl+Banana"},
+            "unknown combination 'Ctrl+Banana' for --hotkey (such as Ctrl+Shift+F2, or off)"},
+           {{"--hotkey=Ctrl"}, "unknown combination 'Ctrl' for --hotkey (such as Ctrl+Shift+F2, or off)"},
+           {{"--hotkey=F2", "--hotkey", "F3"}, "--hotkey is given more than once"},
        }) {
     try {
       Parse(c.arguments);
@@ -67,9 +72,31 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotKnowAndSaysWhat) {
   }
 }
 
+// The field's spelling, its rule (a key alone or with Shift alone gets Ctrl),
+// and "off" for no hotkey.
+TEST(ParseCommandLine, TakesTheHotkeyInTheFieldsSpelling) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<TShortCut> hotKey;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{}, std::nullopt},
+           {{"--hotkey", "Ctrl+Shift+F2"}, scCtrl | scShift | 0x71},
+           {{"--hotkey=Ctrl + Shift + F2"}, scCtrl | scShift | 0x71},
+           {{"--hotkey", "control+alt+prnt scrn"}, scCtrl | scAlt | 0x2C},
+           {{"--hotkey", "Alt+Num +"}, scAlt | 0x6B},
+           {{"--hotkey", "F9"}, scCtrl | 0x78},
+           {{"--hotkey", "Shift+S"}, scCtrl | scShift | 'S'},
+           {{"--hotkey", "off"}, TShortCut{0}},
+       }) {
+    EXPECT_EQ(Parse(c.arguments).hotKey, c.hotKey) << testing::PrintToString(c.arguments);
+  }
+}
+
 TEST(UsageText, NamesEveryOptionTheSystemsRulesAndAnExampleName) {
   const std::string text = UsageText("Vistrel.exe", "FOLDER RULE.", "SYSTEM NOTES\n");
-  for (const char* part : {"Usage: Vistrel.exe [--dir DIR] [--format bmp|png]", "--dir DIR", "--format bmp|png",
+  for (const char* part : {"Usage: Vistrel.exe [--dir DIR] [--format bmp|png] [--hotkey COMBO]",
+                           "--dir DIR", "--format bmp|png", "--hotkey COMBO",
                            "-h, --help", "Vistrel123456.bmp", "FOLDER RULE.", "SYSTEM NOTES"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,63 @@ TEST(LostHotKeysText, NamesEachCombinationAsTheFieldWritesItLikeARefusal) {
        "ホットキー Ctrl + F1 を登録できません.\nホットキー Alt + A を登録できません"},
   };
   for (const Case& c : cases) EXPECT_EQ(LostHotKeysText(platform::HotKeysLost(c.lost)), c.text);
+}
+
+// What the change button chose, kept in memory for the next run.
+class FakeMemory final : public HotKeyMemory {
+ public:
+  std::optional<TShortCut> Recall() override { return kept; }
+  void Keep(TShortCut shortCut) override {
+    kept = shortCut;
+    ++writes;
+  }
+  std::optional<TShortCut> kept;
+  int writes = 0;
+};
+
+// Where the hotkey starts: the command line's combination, else the one kept
+// from the last run, else the form's own; a change that takes is kept, a
+// refused one is not.
+TEST_F(CaptureHotKeyTest, StartsFromTheCommandLineElseWhatWasKeptAndKeepsEveryChangeThatTakes) {
+  struct Case {
+    const char* name;
+    std::optional<TShortCut> chosen;
+    std::optional<TShortCut> kept;
+    TShortCut starts;
+  };
+  const Case cases[] = {
+      {"nothing kept: the form's Ctrl+F1", std::nullopt, std::nullopt, kCtrlF1},
+      {"kept from the last run", std::nullopt, kCtrlShiftF5, kCtrlShiftF5},
+      {"kept as off", std::nullopt, TShortCut{0}, 0},
+      {"the command line wins", kCtrlF8, kCtrlShiftF5, kCtrlF8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeHotKeyPlatform system;
+    TCoolKeys registry{system};
+    FakeField startField{kCtrlF1};
+    FakeMemory memory;
+    memory.kept = c.kept;
+    CaptureHotKey startHotKey{registry, startField, [] {}, HotKeyStart{c.chosen, &memory}};
+    startHotKey.Register();
+    EXPECT_EQ(startHotKey.Active(), c.starts);
+    EXPECT_EQ(startField.value, c.starts);
+    EXPECT_EQ(memory.writes, 0) << "starting keeps nothing";
+  }
+
+  FakeMemory memory;
+  CaptureHotKey kept{coolKeys, field, [this] { ++captures; }, HotKeyStart{std::nullopt, &memory}};
+  kept.Register();
+  field.value = kCtrlF8;
+  kept.Change();
+  EXPECT_EQ(memory.kept, kCtrlF8);
+  system.HoldElsewhere(kModControl | kModShift, kF5);
+  field.value = kCtrlShiftF5;
+  EXPECT_NE(Raised([&] { kept.Change(); }), "");
+  EXPECT_EQ(memory.kept, kCtrlF8) << "a refused combination is not kept";
+  field.value = 0;
+  kept.Change();
+  EXPECT_EQ(memory.kept, TShortCut{0}) << "an empty field is kept as off";
 }
 
 }  // namespace

@@ -120,5 +120,22 @@ TEST(ApplyHotKeyRule, FollowsWhicheverSetsTheFieldIsGiven) {
   EXPECT_EQ(ApplyHotKeyRule(0x0774, hcShiftCtrlAlt, 0), 0x0774);
 }
 
+// Every combination the field writes reads back as itself, in any case and
+// spacing; what names no combination gives nothing.
+TEST(ParseShortCutText, ReadsWhatTheFieldWritesAndNothingElse) {
+  for (const KeyName& key : KeyNames()) {
+    if (key.vk >= 0x10 && key.vk <= 0x12) continue;
+    if (key.vk == 0x0C) continue;  // "Num 5" names the pad's own 5, 0x65
+    for (const TShortCut modifiers : {TShortCut{0}, scCtrl, TShortCut(scCtrl | scShift | scAlt), scAlt}) {
+      const TShortCut shortCut = static_cast<TShortCut>(modifiers | key.vk);
+      EXPECT_EQ(ParseShortCutText(ShortCutText(shortCut)), shortCut) << ShortCutText(shortCut);
+    }
+  }
+  EXPECT_EQ(ParseShortCutText("  ctrl+SHIFT +f2 "), TShortCut(scCtrl | scShift | 0x71));
+  EXPECT_EQ(ParseShortCutText("Control + Alt + Prnt Scrn"), TShortCut(scCtrl | scAlt | 0x2C));
+  for (const char* text : {"", "Ctrl", "Ctrl+", "Ctrl+Ctrl+F2", "Ctrl+Banana", "F25", "Shift", "+", "Meta+F2"})
+    EXPECT_EQ(ParseShortCutText(text), std::nullopt) << text;
+}
+
 }  // namespace
 }  // namespace vistrel
