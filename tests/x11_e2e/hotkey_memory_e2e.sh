@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The hotkey the user chose is kept for the next run of the real vistrel:
-# - the field and "変更" set Ctrl+Shift+F2, and the program is closed;
-# - the next start holds Ctrl+Shift+F2 with no error box, leaves Ctrl+F1
-#   free, and Ctrl+Shift+F2 captures;
+# The hotkey the user chose is kept for the next run of the real vistrel, as
+# on a desktop whose own shortcuts hold Ctrl+F1 (XFCE's and KDE's switch to
+# workspace 1 with it; another client holds it here):
+# - the first start shows the error box; the field and "変更" set
+#   Ctrl+Shift+F2, and the program is closed;
+# - the next start holds Ctrl+Shift+F2 with no error box, and it captures;
 # - --hotkey Ctrl+Shift+F3 wins over the kept one for that run and keeps
 #   nothing; an empty field with "変更" is kept as off.
 # The file is ${XDG_CONFIG_HOME:-$HOME/.config}/vistrel/vistrel.conf.
@@ -15,8 +17,11 @@ folder="$X11_WORK/captures"
 mkdir -p "$folder"
 settings="$HOME/.config/vistrel/vistrel.conf"
 
-echo "-- Ctrl+Shift+F2 chosen with the field, then the program closed"
-x11_start_vistrel --dir "$folder"
+echo "-- Ctrl+F1 taken by the desktop: a box, then Ctrl+Shift+F2 chosen with the field"
+hold ctrl+F1
+x11_launch_vistrel --dir "$folder"
+expect_box "ホットキー Ctrl + F1 を登録できません."
+VISTREL_WINDOW=$(x11_window Form1)
 change_hotkey ctrl+shift+F2
 x11_capture_with ctrl+shift+F2 "$folder" "$X11_WORK/chosen.png" >/dev/null
 x11_close_vistrel
@@ -27,8 +32,8 @@ x11_start_vistrel --dir "$folder"
 sleep 1
 not xdotool search --onlyvisible --name "^$X11_BOX_TITLE\$" >/dev/null || fail "an error box at start"
 x11_capture_with ctrl+shift+F2 "$folder" "$X11_WORK/kept.png" >/dev/null
-$GRAB check ctrl+F1 || fail "Ctrl+F1 was grabbed although another combination is kept"
 x11_close_vistrel
+release ctrl+F1
 
 echo "-- --hotkey wins for its run and keeps nothing"
 x11_start_vistrel --dir "$folder" --hotkey ctrl+shift+F3
