@@ -11,7 +11,7 @@ packages=(
   libx11-dev libxext-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev x11-xserver-utils qt6-base-dev qt6-qpa-plugins libfontconfig-dev
   openbox xterm gtk-3-examples qtbase5-examples scrot maim
   python3-xlib xclip libxtst-dev libx11-xcb-dev python3-gi gir1.2-gtk-3.0
-  metacity mutter marco muffin mate-settings-daemon-common cinnamon-settings-daemon dbus-daemon
+  metacity mutter marco muffin mate-settings-daemon-common cinnamon-settings-daemon dbus-daemon xfwm4 xfconf
   clang libclang-rt-14-dev
   libpng-dev dpkg-dev
 )

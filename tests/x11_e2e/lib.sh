@@ -53,9 +53,19 @@ x11_setup() {
   export XDG_RUNTIME_DIR="$X11_WORK/runtime" HOME="$X11_WORK/home"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
   if [ $# -gt 0 ]; then "$@"; fi
-  openbox >"$X11_WORK/openbox.log" 2>&1 &
+  # openbox unless X11_WINDOW_MANAGER names another ("xfwm4 --replace"),
+  # which gets a D-Bus session of its own for its settings.
+  local manager=${X11_WINDOW_MANAGER:-openbox}
+  if [ "$manager" != openbox ]; then
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+      3>"$X11_WORK/dbus.pid" | head -1)
+    export DBUS_SESSION_BUS_ADDRESS
+    X11_PIDS+=("$(cat "$X11_WORK/dbus.pid")")
+  fi
+  # shellcheck disable=SC2086
+  $manager >"$X11_WORK/window-manager.log" 2>&1 &
   X11_PIDS+=($!)
-  x11_wait_for "openbox manages the screen" \
+  x11_wait_for "$manager manages the screen" \
     sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
   echo "-- display $DISPLAY, screen $screen, work folder $X11_WORK"
 }

@@ -47,10 +47,20 @@ expect_dialog_with_list() {
     || fail "$name: the capture is not the dialog with its list"
 }
 
+# open_save_as: Ctrl+S until notepad's Save As is up. Under load the first
+# press can arrive before the newly started notepad has the keyboard.
+open_save_as() {
+  local i
+  for i in 1 2 3 4 5; do
+    xdotool key ctrl+s
+    e2e_probe wait-window "#32770" "Save As" 5000 >/dev/null && return 0
+  done
+  fail "Save As did not open"
+}
+
 vistrel_with_notepad "$depth"
 echo "-- notepad's Save As with its Encoding list open"
-xdotool key ctrl+s
-e2e_wait_for "Save As is up" e2e_probe wait-window "#32770" "Save As" 1000
+open_save_as
 save_as=$(e2e_probe find-window "#32770" "Save As")
 list=$(open_list "$save_as" 300 370)
 expect_dialog_with_list save-as "$save_as" "$list"
