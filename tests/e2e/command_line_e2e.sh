@@ -3,7 +3,8 @@
 # a box and exits 0; a wrong command line shows a box saying what is wrong
 # and exits 2, with no main window (a --dir folder with a stray quote or one
 # that cannot be made among them); --dir with a folder of non-ASCII name
-# that does not exist yet and --format png put a PNG capture there, named
+# that does not exist yet, --format png and --hotkey Ctrl+Shift+F2 put a PNG
+# capture there on that combination (Ctrl+F1 left free), named
 # after the executable and the tick, that matches an independent screenshot.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,9 +64,10 @@ run_with_box "--dir with a trailing backslash before its quote" 2 \
 run_with_box "--dir that cannot be made" 2 "the folder of --dir cannot be made: probe.exe\\shots" -- \
   --dir 'probe.exe\shots'
 
-echo "-- --dir to a new folder of non-ASCII name, --format png"
+echo "-- --dir to a new folder of non-ASCII name, --format png, --hotkey Ctrl+Shift+F2"
 folder="$E2E_WORK/キャプチャ 写真/новая"
-(cd "$E2E_WORK" && exec wine Vistrel.exe --format png --dir "キャプチャ 写真\\новая" >/dev/null 2>&1) &
+(cd "$E2E_WORK" && exec wine Vistrel.exe --format png --dir "キャプチャ 写真\\новая" --hotkey Ctrl+Shift+F2 \
+  >/dev/null 2>&1) &
 VISTREL_PID=$!
 VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
   echo "FAIL: the main window did not appear"
@@ -79,7 +81,8 @@ xdotool mousemove 1020 760
 sleep 1
 rect=$(e2e_probe window-info "$VISTREL_WINDOW" | sed -n 's/^rect=//p')
 import -window root "$E2E_WORK/still.png"
-xdotool key ctrl+F1
+e2e_check "Ctrl+F1 is free with another --hotkey" free "$(e2e_probe try-register ctrl 0x70)"
+xdotool key ctrl+shift+F2
 e2e_wait_for "a PNG capture appears in the folder" sh -c "ls \"$folder\"/*.png"
 file=$(ls "$folder"/*.png)
 [[ $(basename "$file") =~ ^Vistrel[0-9]+\.png$ ]] && echo "ok: named Vistrel<tick>.png" || {
