@@ -18,14 +18,19 @@ std::string GetWindowClass(platform::ScreenPlatform& screen, platform::WindowHan
   return name;
 }
 
-bool StandsOverForeground(const platform::WindowFacts& window, const Rect& bounds,
-                          const platform::WindowFacts& foreground,
-                          platform::WindowHandle foregroundWindow) {
-  if (!window.shown || window.captioned || window.clickThrough || bounds.IsEmpty()) return false;
+bool BelongsToForeground(const platform::WindowFacts& window, const platform::WindowFacts& foreground,
+                         platform::WindowHandle foregroundWindow) {
   const bool openedForIt = foregroundWindow != 0 && window.owner == foregroundWindow;
   const bool sameProgram = window.process != 0 && window.process == foreground.process &&
                            window.thread == foreground.thread;
   return openedForIt || sameProgram;
+}
+
+bool StandsOverForeground(const platform::WindowFacts& window, const Rect& bounds,
+                          const platform::WindowFacts& foreground,
+                          platform::WindowHandle foregroundWindow) {
+  if (!window.shown || window.captioned || window.clickThrough || bounds.IsEmpty()) return false;
+  return BelongsToForeground(window, foreground, foregroundWindow);
 }
 
 namespace {
@@ -39,14 +44,17 @@ class Foreground {
 
   bool IsListedAs(platform::WindowHandle window) const { return window == listed_; }
 
+  // The facts are asked cheapest first: the window's own, the foreground's
+  // once, its rectangle last and only for a window that passes the rest.
   bool StoodOverBy(platform::WindowHandle window) {
     if (listed_ == 0) return false;
     const std::optional<platform::WindowFacts> facts = screen_.Facts(window);
-    if (!facts || !facts->shown) return false;
+    if (!facts || !facts->shown || facts->captioned || facts->clickThrough) return false;
     if (!factsRead_) {
       facts_ = screen_.Facts(window_).value_or(platform::WindowFacts{});
       factsRead_ = true;
     }
+    if (!BelongsToForeground(*facts, facts_, window_)) return false;
     return StandsOverForeground(*facts, screen_.WindowBounds(window), facts_, window_);
   }
 

@@ -33,6 +33,10 @@ std::string GetWindowClass(platform::ScreenPlatform& screen, platform::WindowHan
 bool StandsOverForeground(const platform::WindowFacts& window, const Rect& bounds,
                           const platform::WindowFacts& foreground,
                           platform::WindowHandle foregroundWindow);
+// Its last part: opened for the foreground window, or made by the same
+// process on the same thread.
+bool BelongsToForeground(const platform::WindowFacts& window, const platform::WindowFacts& foreground,
+                         platform::WindowHandle foregroundWindow);
 
 // Sets the count to 0, then appends, in Z order from the top, every top-level
 // window of the menu class (examining every window of the desktop from the

@@ -69,6 +69,9 @@ void X11ScreenPlatform::ReleaseScreen() {
   held_.reset();
   earlyGrab_.reset();
   traits_.clear();
+  kin_.clear();
+  client_ = 0;
+  clientKin_.reset();
   XUngrabServer(display_);
   XFlush(display_);
 }
@@ -155,6 +158,10 @@ void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t 
 platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   topLevels_.clear();
   traits_.clear();
+  kin_.clear();
+  client_ = 0;
+  clientKin_.reset();
+  clientParent_ = 0;
   nextIndex_ = 0;
   if (held_) {
     const auto& children = held_->Children();
@@ -173,7 +180,16 @@ platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
                       std::make_reverse_iterator(children));
   }
   if (topLevels_.empty()) return 0;
-  if (held_) traits_ = ReadWindowTraits(display_, atoms_, topLevels_);
+  if (held_) {
+    // The active client is asked about with the list: whether a popup stands
+    // over it then costs the hold no exchange of its own.
+    client_ = held_->ActiveWindow().value_or(0);
+    ListedWindows listed = ReadListedWindows(display_, atoms_, topLevels_, client_);
+    traits_ = std::move(listed.traits);
+    kin_ = std::move(listed.kin);
+    clientKin_ = listed.clientKin;
+    clientParent_ = listed.clientParent;
+  }
   nextIndex_ = 1;
   return topLevels_.front();
 }
@@ -229,8 +245,13 @@ platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
 
 platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle window) {
   if (window == 0) return 0;
-  if (std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window)) != topLevels_.end())
-    return window;
+  const auto listed = [&](::Window w) {
+    return std::find(topLevels_.begin(), topLevels_.end(), w) != topLevels_.end();
+  };
+  if (listed(ToWindow(window))) return window;
+  // Under a reparenting window manager the client's parent is mostly the
+  // frame, read with the list.
+  if (ToWindow(window) == client_ && clientParent_ != 0 && listed(clientParent_)) return clientParent_;
   return TopLevelOf(display_, ToWindow(window));
 }
 
@@ -248,8 +269,16 @@ std::optional<platform::WindowFacts> X11ScreenPlatform::Facts(platform::WindowHa
     facts.captioned = !traits->overrideRedirect;
     // Nothing more is needed of a window the rule leaves out anyway.
     if (!facts.shown || facts.captioned) return facts;
+    if (held) {
+      const WindowKin& kin = kin_[std::size_t(held - traits_.data())];
+      facts.process = kin.process;
+      facts.owner = kin.transientFor;
+      return facts;
+    }
   }
-  const std::optional<WindowKin> kin = ReadWindowKin(display_, atoms_, ToWindow(window));
+  const std::optional<WindowKin> kin = ToWindow(window) == client_ && clientKin_
+                                           ? clientKin_
+                                           : ReadWindowKin(display_, atoms_, ToWindow(window));
   if (!kin) return std::nullopt;
   facts.process = kin->process;
   facts.owner = kin->transientFor;

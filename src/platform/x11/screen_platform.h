@@ -85,6 +85,11 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   // and while the screen is held what the menu rule reads of each.
   std::vector<::Window> topLevels_;
   std::vector<std::optional<WindowTraits>> traits_;
+  std::vector<WindowKin> kin_;  // of each listed window, while held
+  // The active client, read with the list while held: its kin and parent.
+  ::Window client_ = 0;
+  std::optional<WindowKin> clientKin_;
+  ::Window clientParent_ = 0;
   // What was read of a listed window, when it was; nullptr when not.
   const std::optional<WindowTraits>* HeldTraitsOf(::Window window) const;
   std::size_t nextIndex_ = 0;

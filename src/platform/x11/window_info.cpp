@@ -115,16 +115,22 @@ std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
   return result;
 }
 
-std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& atoms,
-                                       ::Window window) {
-  xcb_connection_t* connection = XGetXCBConnection(display);
+namespace {
+
+struct KinRequests {
+  xcb_get_property_cookie_t pid;
+  xcb_get_property_cookie_t transientFor;
+};
+
+KinRequests AskKin(xcb_connection_t* connection, const WindowAtoms& atoms, ::Window window) {
   const auto id = static_cast<xcb_window_t>(window);
-  const xcb_get_property_cookie_t pidRequest = xcb_get_property(
-      connection, 0, id, static_cast<xcb_atom_t>(atoms.pid), XCB_ATOM_CARDINAL, 0, 1);
-  const xcb_get_property_cookie_t transientRequest =
-      xcb_get_property(connection, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1);
-  const auto pid = ReplyTo(connection, xcb_get_property_reply, pidRequest);
-  const auto transient = ReplyTo(connection, xcb_get_property_reply, transientRequest);
+  return {xcb_get_property(connection, 0, id, static_cast<xcb_atom_t>(atoms.pid), XCB_ATOM_CARDINAL, 0, 1),
+          xcb_get_property(connection, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1)};
+}
+
+std::optional<WindowKin> ReadKin(xcb_connection_t* connection, const KinRequests& requests) {
+  const auto pid = ReplyTo(connection, xcb_get_property_reply, requests.pid);
+  const auto transient = ReplyTo(connection, xcb_get_property_reply, requests.transientFor);
   // A window that is gone answers neither.
   if (!pid && !transient) return std::nullopt;
   WindowKin kin;
@@ -133,6 +139,40 @@ std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& at
   if (const auto items = LongItemsOf(transient.get(), XCB_ATOM_WINDOW))
     kin.transientFor = static_cast<::Window>(FirstItemOf(*items).value_or(0));
   return kin;
+}
+
+}  // namespace
+
+std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& atoms,
+                                       ::Window window) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  return ReadKin(connection, AskKin(connection, atoms, window));
+}
+
+ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
+                                const std::vector<::Window>& windows, ::Window client) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  // Sent before the traits' requests are answered: all go out together.
+  std::vector<KinRequests> kinRequests;
+  kinRequests.reserve(windows.size());
+  for (const ::Window window : windows) kinRequests.push_back(AskKin(connection, atoms, window));
+  std::optional<KinRequests> clientKin;
+  std::optional<xcb_query_tree_cookie_t> clientTree;
+  if (client != 0) {
+    clientKin = AskKin(connection, atoms, client);
+    clientTree = xcb_query_tree(connection, static_cast<xcb_window_t>(client));
+  }
+  ListedWindows listed;
+  listed.traits = ReadWindowTraits(display, atoms, windows);
+  listed.kin.reserve(windows.size());
+  for (const KinRequests& requests : kinRequests)
+    listed.kin.push_back(ReadKin(connection, requests).value_or(WindowKin{}));
+  if (clientKin) {
+    listed.clientKin = ReadKin(connection, *clientKin);
+    if (const auto tree = ReplyTo(connection, xcb_query_tree_reply, *clientTree))
+      listed.clientParent = static_cast<::Window>(tree->parent);
+  }
+  return listed;
 }
 
 std::optional<Rect> RootRect(::Display* display, ::Window root) {

@@ -49,6 +49,18 @@ struct WindowKin {
 // Both asked together, in one exchange; nullopt when the window is gone.
 std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& atoms, ::Window window);
 
+// What the capture reads of the root's children while the screen is held,
+// and of the client in front: all asked at once, answered in one exchange,
+// so that telling menus and popups costs the hold no further one.
+struct ListedWindows {
+  std::vector<std::optional<WindowTraits>> traits;  // in the order asked; nullopt when gone
+  std::vector<WindowKin> kin;                       // the same order; empty ones for gone windows
+  std::optional<WindowKin> clientKin;               // of client; nullopt when it is gone
+  ::Window clientParent = 0;                        // 0 when gone or unknown
+};
+ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
+                                const std::vector<::Window>& windows, ::Window client);
+
 // The root's rectangle: the screen's origin and size, in one request.
 std::optional<Rect> RootRect(::Display* display, ::Window root);
 
