@@ -114,6 +114,9 @@ bool Win32ScreenPlatform::CopyDesktop(const Rect& desktop, Bitmap& target) {
 }
 
 platform::CursorState Win32ScreenPlatform::CurrentCursor() {
+  // A handle may name another cursor once its own is destroyed: what was
+  // read of it holds for one capture only.
+  shape_.reset();
   CURSORINFO info{};
   info.cbSize = sizeof info;
   info.flags = CURSOR_SHOWING;
@@ -126,16 +129,9 @@ platform::CursorState Win32ScreenPlatform::CurrentCursor() {
 
 namespace {
 
-// A cursor's hot spot and the size of its own pictures: what the system's
-// pointer size setting and the monitor's DPI made of it.
-struct CursorShape {
-  std::int32_t hotX = 0;
-  std::int32_t hotY = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
+using CursorShape = Win32ScreenPlatform::CursorShape;
 
-std::optional<CursorShape> ShapeOf(platform::CursorHandle cursor) {
+std::optional<CursorShape> ReadShape(platform::CursorHandle cursor) {
   ICONINFO icon{};
   icon.fIcon = FALSE;
   if (cursor == 0 || !::GetIconInfo(reinterpret_cast<HCURSOR>(cursor), &icon)) return std::nullopt;
@@ -156,6 +152,13 @@ std::optional<CursorShape> ShapeOf(platform::CursorHandle cursor) {
 }
 
 }  // namespace
+
+std::optional<CursorShape> Win32ScreenPlatform::ShapeOf(platform::CursorHandle cursor) {
+  // Asked three times a capture (hot spot, size, drawing); the system copies
+  // both pictures at every GetIconInfo.
+  if (!shape_ || shape_->first != cursor) shape_.emplace(cursor, ReadShape(cursor));
+  return shape_->second;
+}
 
 void Win32ScreenPlatform::CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x,
                                         std::int32_t& y) {

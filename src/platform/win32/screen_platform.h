@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "platform/screen_platform.h"
 #include "platform/win32/dwm_frame.h"
 
@@ -7,6 +10,15 @@ namespace vistrel::win32 {
 
 class Win32ScreenPlatform final : public platform::ScreenPlatform {
  public:
+  // A cursor's hot spot and the size of its own pictures: what the system's
+  // pointer size setting and the monitor's DPI made of it.
+  struct CursorShape {
+    std::int32_t hotX = 0;
+    std::int32_t hotY = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+  };
+
   platform::WindowHandle DesktopWindow() override;
   // The virtual screen, read at every capture: a monitor plugged in or
   // removed (WM_DISPLAYCHANGE) is seen by the next one.
@@ -29,7 +41,11 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
   std::optional<platform::WindowFacts> Facts(platform::WindowHandle window) override;
 
  private:
+  std::optional<CursorShape> ShapeOf(platform::CursorHandle cursor);
+
   DwmFrame dwm_;
+  // The last cursor's shape, read once a capture.
+  std::optional<std::pair<platform::CursorHandle, std::optional<CursorShape>>> shape_;
 };
 
 // The screen's pixel format: its bits per pixel times its planes, with the
