@@ -249,10 +249,18 @@ platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle 
     return std::find(topLevels_.begin(), topLevels_.end(), w) != topLevels_.end();
   };
   if (listed(ToWindow(window))) return window;
+  if (topLevels_.empty()) return TopLevelOf(display_, ToWindow(window));
   // Under a reparenting window manager the client's parent is mostly the
-  // frame, read with the list.
-  if (ToWindow(window) == client_ && clientParent_ != 0 && listed(clientParent_)) return clientParent_;
-  return TopLevelOf(display_, ToWindow(window));
+  // frame, read with the list; a manager that wraps the client once more
+  // costs one exchange a level.
+  ::Window current = ToWindow(window) == client_ && clientParent_ != 0
+                         ? clientParent_
+                         : ParentOf(display_, ToWindow(window));
+  for (int level = 0; current != 0 && current != root_ && level < 32; ++level) {
+    if (listed(current)) return current;
+    current = ParentOf(display_, current);
+  }
+  return 0;
 }
 
 std::optional<platform::WindowFacts> X11ScreenPlatform::Facts(platform::WindowHandle window) {

@@ -256,6 +256,11 @@ std::optional<::Window> ReadParent(xcb_connection_t* connection, xcb_query_tree_
 
 }  // namespace
 
+::Window ParentOf(::Display* display, ::Window window) {
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  return ReadParent(connection, xcb_query_tree(connection, static_cast<xcb_window_t>(window))).value_or(0);
+}
+
 std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const WindowAtoms& atoms,
                                                  ::Window root, ::Window window) {
   if (window == root) return std::nullopt;

@@ -71,6 +71,9 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 // window manager's frame of a client. 0 when gone, or for the root.
 ::Window TopLevelOf(::Display* display, ::Window window);
 
+// window's parent, in one exchange with no further sync; 0 when it is gone.
+::Window ParentOf(::Display* display, ::Window window);
+
 // What a window's outer bounds are made of: its own rectangle, that of the
 // root's child holding it (itself when it is one), its _GTK_FRAME_EXTENTS
 // and its _NET_FRAME_EXTENTS.
