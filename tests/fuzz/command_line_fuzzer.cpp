@@ -54,13 +54,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return a == "--dir" && b == options.captureFolder;
           }) != arguments.end());
   }
+  // A combination given is one the field writes and reads back, with the
+  // field's rule already applied.
+  if (options.hotKey) {
+    Check(has("--hotkey") || std::any_of(arguments.begin(), arguments.end(), [](std::string_view a) {
+            return a.starts_with("--hotkey=");
+          }));
+    if (*options.hotKey != 0) {
+      Check(vistrel::ParseShortCutText(vistrel::ShortCutText(*options.hotKey)) == *options.hotKey);
+      Check(vistrel::WithTheFieldsRule(*options.hotKey) == *options.hotKey);
+    }
+  }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view a = arguments[i];
     const bool folderOfDir = i > 0 && arguments[i - 1] == "--dir";
     const bool formatOfFormat = i > 0 && arguments[i - 1] == "--format" && !folderOfDir;
+    const bool comboOfHotKey = i > 0 && arguments[i - 1] == "--hotkey" && !folderOfDir;
     if (formatOfFormat) Check(a == "bmp" || a == "png");
-    Check(folderOfDir || formatOfFormat || a == "-h" || a == "--help" || a == "--dir" ||
-          a.starts_with("--dir=") || a == "--format" || a == "--format=bmp" || a == "--format=png");
+    Check(folderOfDir || formatOfFormat || comboOfHotKey || a == "-h" || a == "--help" ||
+          a == "--dir" || a.starts_with("--dir=") || a == "--format" || a == "--format=bmp" ||
+          a == "--format=png" || a == "--hotkey" || a.starts_with("--hotkey="));
     if (!folderOfDir && (a == "-h" || a == "--help")) Check(options.help);
   }
   return 0;
