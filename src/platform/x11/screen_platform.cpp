@@ -210,6 +210,10 @@ platform::WindowHandle X11ScreenPlatform::NextWindow(platform::WindowHandle wind
   return topLevels_[at];
 }
 
+bool X11ScreenPlatform::IsListed(::Window window) const {
+  return std::find(topLevels_.begin(), topLevels_.end(), window) != topLevels_.end();
+}
+
 const std::optional<WindowTraits>* X11ScreenPlatform::HeldTraitsOf(::Window window) const {
   if (traits_.empty()) return nullptr;
   // The capture asks in the list's order.
@@ -245,11 +249,7 @@ platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
 
 platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle window) {
   if (window == 0) return 0;
-  const auto listed = [&](::Window w) {
-    return std::find(topLevels_.begin(), topLevels_.end(), w) != topLevels_.end();
-  };
-  if (listed(ToWindow(window))) return window;
-  if (topLevels_.empty()) return TopLevelOf(display_, ToWindow(window));
+  if (IsListed(ToWindow(window))) return window;
   // Under a reparenting window manager the client's parent is mostly the
   // frame, read with the list; a manager that wraps the client once more
   // costs one exchange a level.
@@ -257,7 +257,7 @@ platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle 
                          ? clientParent_
                          : ParentOf(display_, ToWindow(window));
   for (int level = 0; current != 0 && current != root_ && level < 32; ++level) {
-    if (listed(current)) return current;
+    if (IsListed(current)) return current;
     current = ParentOf(display_, current);
   }
   return 0;
@@ -267,9 +267,7 @@ std::optional<platform::WindowFacts> X11ScreenPlatform::Facts(platform::WindowHa
   if (window == 0) return std::nullopt;
   platform::WindowFacts facts;
   const auto* held = HeldTraitsOf(ToWindow(window));
-  const bool listed = held != nullptr ||
-      std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window)) != topLevels_.end();
-  if (listed) {
+  if (held || IsListed(ToWindow(window))) {
     const std::optional<WindowTraits> traits =
         held ? *held : ReadWindowTraits(display_, atoms_, ToWindow(window));
     if (!traits) return std::nullopt;

@@ -90,6 +90,8 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   ::Window client_ = 0;
   std::optional<WindowKin> clientKin_;
   ::Window clientParent_ = 0;
+  // Whether window is one of the root's children the last FirstWindow listed.
+  bool IsListed(::Window window) const;
   // What was read of a listed window, when it was; nullptr when not.
   const std::optional<WindowTraits>* HeldTraitsOf(::Window window) const;
   std::size_t nextIndex_ = 0;

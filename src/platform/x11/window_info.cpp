@@ -128,6 +128,13 @@ KinRequests AskKin(xcb_connection_t* connection, const WindowAtoms& atoms, ::Win
           xcb_get_property(connection, 0, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1)};
 }
 
+// The parent of window; nullopt when it is gone.
+std::optional<::Window> ReadParent(xcb_connection_t* connection, xcb_query_tree_cookie_t request) {
+  const auto tree = ReplyTo(connection, xcb_query_tree_reply, request);
+  if (!tree) return std::nullopt;
+  return static_cast<::Window>(tree->parent);
+}
+
 std::optional<WindowKin> ReadKin(xcb_connection_t* connection, const KinRequests& requests) {
   const auto pid = ReplyTo(connection, xcb_get_property_reply, requests.pid);
   const auto transient = ReplyTo(connection, xcb_get_property_reply, requests.transientFor);
@@ -169,8 +176,7 @@ ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
     listed.kin.push_back(ReadKin(connection, requests).value_or(WindowKin{}));
   if (clientKin) {
     listed.clientKin = ReadKin(connection, *clientKin);
-    if (const auto tree = ReplyTo(connection, xcb_query_tree_reply, *clientTree))
-      listed.clientParent = static_cast<::Window>(tree->parent);
+    listed.clientParent = ReadParent(connection, *clientTree).value_or(0);
   }
   return listed;
 }
@@ -247,12 +253,6 @@ std::optional<Rect> ReadRect(xcb_connection_t* connection, const RectRequests& r
               inside->dst_y + geometry->height + b};
 }
 
-// The parent of window; nullopt when it is gone.
-std::optional<::Window> ReadParent(xcb_connection_t* connection, xcb_query_tree_cookie_t request) {
-  const auto tree = ReplyTo(connection, xcb_query_tree_reply, request);
-  if (!tree) return std::nullopt;
-  return static_cast<::Window>(tree->parent);
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/posix/process_info.h"
+#include "scratch_folder.h"
 #include "support/errors.h"
 
 namespace vistrel::posix {
@@ -24,34 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFileSystemTest : public ::testing::Test {
+class PosixFileSystemTest : public testing::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vistrel-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static void WriteText(platform::OutputFile& file, const std::string& text) {
-    file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  }
-
-  fs::path folder_;
   PosixFileSystem files_;
 };
 

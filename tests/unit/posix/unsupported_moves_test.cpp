@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/posix/file_system.h"
+#include "scratch_folder.h"
 #include "support/errors.h"
 
 namespace vistrel::posix {
@@ -21,35 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class UnsupportedMovesTest : public ::testing::Test {
+class UnsupportedMovesTest : public testing::ScratchFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vistrel-vboxsf-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    ScratchFolderTest::SetUp();
     // The shim is in place: a link that any Linux file system makes fails.
     std::ofstream(PathOf("probe")) << "x";
     ASSERT_NE(::linkat(AT_FDCWD, PathOf("probe").c_str(), AT_FDCWD, PathOf("probe2").c_str(), 0), 0);
     ASSERT_EQ(errno, EPERM);
     fs::remove(PathOf("probe"));
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
-    return names;
-  }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void WriteText(platform::OutputFile& file, const std::string& text) {
-    file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-  }
-
-  fs::path folder_;
   PosixFileSystem files_;
 };
 
