@@ -13,7 +13,7 @@ packages=(
   python3-xlib xclip libxtst-dev libx11-xcb-dev python3-gi gir1.2-gtk-3.0
   metacity mutter marco muffin mate-settings-daemon-common cinnamon-settings-daemon dbus-daemon xfwm4 xfconf
   clang libclang-rt-14-dev
-  libpng-dev dpkg-dev
+  libpng-dev libdeflate-dev pngcheck dpkg-dev lintian
 )
 
 missing=()

@@ -72,4 +72,32 @@ void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
   }
 }
 
+void PutRowAsRgb(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
+  const std::size_t width = std::size_t(std::max(bitmap.Width(), 0));
+  const std::uint8_t* in = bitmap.Row(y);
+  switch (bitmap.BitsPerPixel()) {
+    case 16:
+      for (std::size_t x = 0; x < width; ++x, in += 2, out += 3) {
+        const unsigned word = unsigned(in[0]) | unsigned(in[1]) << 8;
+        out[0] = kWiden5[(word >> 10) & 31];
+        out[1] = kWiden5[(word >> 5) & 31];
+        out[2] = kWiden5[word & 31];
+      }
+      break;
+    case 24:
+      for (std::size_t x = 0; x < width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+      break;
+    default:
+      for (std::size_t x = 0; x < width; ++x, in += 4, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+      }
+  }
+}
+
 }  // namespace vistrel

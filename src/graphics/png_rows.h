@@ -38,4 +38,7 @@ void Put555RowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
 // 32-bit fourth byte left out, 16-bit channels widened as above.
 void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
 
+// The same row in PNG's own order: red, green, blue.
+void PutRowAsRgb(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
+
 }  // namespace vistrel

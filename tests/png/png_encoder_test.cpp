@@ -1,4 +1,4 @@
-// The system's PNG encoder (libpng on Linux, the Windows Imaging Component on
+// The system's PNG encoder (libdeflate on Linux, the Windows Imaging Component on
 // Windows) as the capture uses it: its extension, nothing for no picture, a
 // PNG signature for a picture, and a sink that fails part-way (a full disk)
 // raising the sink's error, with nothing left behind (the sanitizers and the

@@ -11,10 +11,10 @@ struct SystemPng {
 };
 }  // namespace vistrel::testing
 #else
-#include "platform/libpng/png_encoder.h"
+#include "platform/libdeflate/png_encoder.h"
 namespace vistrel::testing {
 struct SystemPng {
-  libpng::PngEncoder encoder;
+  libdeflate::PngEncoder encoder;
 };
 }  // namespace vistrel::testing
 #endif

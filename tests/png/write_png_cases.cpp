@@ -1,5 +1,5 @@
 // Writes every picture layout the BMP tests pin twice, as NAME.bmp with the
-// BMP writer and as NAME.png with this system's PNG encoder (libpng on
+// BMP writer and as NAME.png with this system's PNG encoder (libdeflate on
 // Linux, the Windows Imaging Component on Windows), into the folder named
 // on the command line; compare_png_bmp.py then decodes both with Pillow.
 #include <cstdio>

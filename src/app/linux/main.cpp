@@ -22,7 +22,7 @@
 #include "app/linux/session.h"
 #include "app/linux/x_event_pump.h"
 #include "capture/capture_screen.h"
-#include "platform/libpng/png_encoder.h"
+#include "platform/libdeflate/png_encoder.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_info.h"
 #include "platform/x11/display.h"
@@ -99,7 +99,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   x11::X11ScreenPlatform screen(*display);
   linux_app::XEventPump pump(*display, hotKeys);
   ui::QtClipboard clipboard;
-  libpng::PngEncoder png;
+  libdeflate::PngEncoder png;
   ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
                                                              : DefaultCaptureEncoder();
   ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow(), encoder);

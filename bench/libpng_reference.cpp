@@ -1,7 +1,6 @@
-#include "platform/libpng/png_encoder.h"
+#include "libpng_reference.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <exception>
@@ -12,7 +11,7 @@
 #include "graphics/png_rows.h"
 #include "support/errors.h"
 
-namespace vistrel::libpng {
+namespace vistrel::bench {
 namespace {
 
 // What the callbacks hand back across libpng: they run inside C code, so an
@@ -74,16 +73,10 @@ class WriteStruct {
 // error path longjmps over this frame, so it holds no object with a
 // destructor, and everything it needs is made by the caller.
 bool WriteRows(png_structp png, png_infop info, const Bitmap& bitmap, const PngLayout& layout,
-               const std::optional<PngSettings>& settings, const std::vector<std::uint8_t>& palette,
-               std::uint8_t* rowBuffer) {
+               const std::vector<std::uint8_t>& palette, std::uint8_t* rowBuffer) {
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_set_write_fn(png, png_get_error_ptr(png), OnWrite, OnFlush);
-  if (settings) {
-    png_set_compression_level(png, settings->compressionLevel);
-    png_set_compression_strategy(png, settings->strategy);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, settings->filters);
-  }
   png_set_IHDR(png, info, png_uint_32(bitmap.Width()), png_uint_32(bitmap.Height()), layout.bitDepth,
                layout.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
@@ -116,14 +109,7 @@ bool WriteRows(png_structp png, png_infop info, const Bitmap& bitmap, const PngL
 
 }  // namespace
 
-// zlib level 4 is where its lazy matching begins, which finds the long
-// repeats of text and flat areas; libpng's heuristic then picks sub or up
-// for each row, the two filters that help screenshots and cost least to
-// try. Every filter at level 6 (the defaults) gains a few per cent at
-// several times the time.
-PngSettings ScreenshotSettings() { return {4, Z_DEFAULT_STRATEGY, PNG_FILTER_SUB | PNG_FILTER_UP}; }
-
-void PngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
+void LibpngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
   if (!bitmap.HasPicture()) return;
   const PngLayout layout = PngLayoutOf(bitmap);
   std::vector<std::uint8_t> palette;
@@ -137,11 +123,11 @@ void PngEncoder::Encode(const Bitmap& bitmap, ByteSink& sink) {
   WriteState state;
   state.sink = &sink;
   WriteStruct write(state);
-  if (WriteRows(write.Png(), write.Info(), bitmap, layout, settings_, palette, rowBuffer.data()))
+  if (WriteRows(write.Png(), write.Info(), bitmap, layout, palette, rowBuffer.data()))
     return;
   if (state.error) std::rethrow_exception(state.error);
   // libpng's own failures are allocation ones for a picture it accepted.
   throw OutOfResourcesError(state.libpngMessage);
 }
 
-}  // namespace vistrel::libpng
+}  // namespace vistrel::bench
