@@ -29,6 +29,9 @@ class PngEncoder::Deflater final : public PngDeflater {
   }
 
   std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) override {
+    // libdeflate takes no data (a null pointer) as asking for the starting
+    // value, which would restart the CRC of an empty chunk such as IEND.
+    if (size == 0) return crc;
     return libdeflate_crc32(crc, data, size);
   }
 
