@@ -40,8 +40,15 @@ X11ScreenPlatform::~X11ScreenPlatform() = default;
 
 platform::WindowHandle X11ScreenPlatform::DesktopWindow() { return root_; }
 
+template <typename Read>
+auto X11ScreenPlatform::AskScreen(Read read) {
+  if (held_) return read(*held_);
+  ScreenRequests now(display_, root_, atoms_.activeWindow);
+  return read(now);
+}
+
 Rect X11ScreenPlatform::DesktopBounds() {
-  return (held_ ? held_->RootRect() : RootRect(display_, root_)).value_or(Rect{});
+  return AskScreen([](ScreenRequests& screen) { return screen.RootRect(); }).value_or(Rect{});
 }
 
 std::vector<Rect> X11ScreenPlatform::Monitors() { return monitors_.Read(); }
@@ -163,22 +170,11 @@ platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   clientKin_.reset();
   clientParent_ = 0;
   nextIndex_ = 0;
-  if (held_) {
-    const auto& children = held_->Children();
-    if (!children) return 0;
-    // The server lists bottom to top; the capture walks from the top.
-    topLevels_.assign(children->rbegin(), children->rend());
-  } else {
-    ::Window root = 0, parent = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    ErrorTrap trap(display_);
-    const Status ok = XQueryTree(display_, root_, &root, &parent, &children, &count);
-    const XFreed<::Window> owned(children);
-    if (!ok || !children) return 0;
-    topLevels_.assign(std::make_reverse_iterator(children + count),
-                      std::make_reverse_iterator(children));
-  }
+  const std::optional<std::vector<::Window>> children =
+      AskScreen([](ScreenRequests& screen) { return screen.Children(); });
+  if (!children) return 0;
+  // The server lists bottom to top; the capture walks from the top.
+  topLevels_.assign(children->rbegin(), children->rend());
   if (topLevels_.empty()) return 0;
   if (held_) {
     // The active client is asked about with the list: whether a popup stands
@@ -236,8 +232,7 @@ std::string X11ScreenPlatform::ClassName(platform::WindowHandle window) {
 platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
   // A window manager names the active client; it stays the same while one of
   // its menus is open.
-  if (const auto active =
-          held_ ? held_->ActiveWindow() : ReadWindowProperty(display_, root_, atoms_.activeWindow);
+  if (const auto active = AskScreen([](ScreenRequests& screen) { return screen.ActiveWindow(); });
       active && *active != None)
     return *active;
   ::Window focus = None;

@@ -10,7 +10,7 @@
 #include "platform/screen_platform.h"
 #include "platform/x11/cursor_blend.h"
 #include "platform/x11/display.h"
-#include "platform/x11/held_screen_requests.h"
+#include "platform/x11/screen_requests.h"
 #include "platform/x11/image_conversion.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/root_grabber.h"
@@ -78,7 +78,10 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   std::optional<CursorImage> cursor_;
   std::optional<ServerRowConverter> converter_;  // of the last GrabScreen
   // While the screen is held: the first answers, asked together.
-  std::optional<HeldScreenRequests> held_;
+  std::optional<ScreenRequests> held_;
+  // The held answers, or for a question outside a capture fresh ones.
+  template <typename Read>
+  auto AskScreen(Read read);
   // The grab made as the screen was held, at the last capture's size.
   std::optional<ImageView> earlyGrab_;
   // The root's children, topmost first, as listed by the last FirstWindow,

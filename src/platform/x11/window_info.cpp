@@ -13,23 +13,6 @@ namespace vistrel::x11 {
 
 namespace {
 
-// A property's 32-bit items (which Xlib hands out as longs), nullopt when the
-// property is missing or not of that type and format.
-std::optional<std::vector<unsigned long>> ReadLongs(::Display* display, ::Window window,
-                                                    Atom property, Atom type, long maxItems) {
-  Atom actualType = None;
-  int actualFormat = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* raw = nullptr;
-  ErrorTrap trap(display);
-  const int status = XGetWindowProperty(display, window, property, 0, maxItems, False, type,
-                                        &actualType, &actualFormat, &count, &remaining, &raw);
-  const XFreed<unsigned char> data(raw);
-  if (status != Success || trap.FirstErrorCode() != 0) return std::nullopt;
-  return LongItems({actualType, actualFormat, count, data.get()}, type);
-}
-
 struct Geometry {
   ::Window root = 0;
   unsigned width = 0;
@@ -181,14 +164,6 @@ ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
   return listed;
 }
 
-std::optional<Rect> RootRect(::Display* display, ::Window root) {
-  const std::optional<Geometry> geometry = ReadGeometry(display, root);
-  if (!geometry) return std::nullopt;
-  // X sizes are at most 65535: these always fit.
-  return Rect{0, 0, static_cast<std::int32_t>(geometry->width),
-              static_cast<std::int32_t>(geometry->height)};
-}
-
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
   const std::optional<Geometry> geometry = ReadGeometry(display, window);
   if (!geometry) return std::nullopt;
@@ -301,13 +276,6 @@ std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const Windo
   }
   result.frame = *frame;
   return result;
-}
-
-std::optional<::Window> ReadWindowProperty(::Display* display, ::Window window, Atom property) {
-  const auto items = ReadLongs(display, window, property, XA_WINDOW, 1);
-  if (!items) return std::nullopt;
-  if (const auto first = FirstItemOf(*items)) return static_cast<::Window>(*first);
-  return std::nullopt;
 }
 
 }  // namespace vistrel::x11

@@ -61,9 +61,6 @@ struct ListedWindows {
 ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
                                 const std::vector<::Window>& windows, ::Window client);
 
-// The root's rectangle: the screen's origin and size, in one request.
-std::optional<Rect> RootRect(::Display* display, ::Window root);
-
 // The window's rectangle on the screen with its X border; nullopt when gone.
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 
@@ -88,9 +85,5 @@ struct ClientAndFrame {
 // rectangle. nullopt when the window is gone or is the root.
 std::optional<ClientAndFrame> ReadClientAndFrame(::Display* display, const WindowAtoms& atoms,
                                                  ::Window root, ::Window window);
-
-// A single WINDOW value of a property on window: nullopt when the property is
-// not there.
-std::optional<::Window> ReadWindowProperty(::Display* display, ::Window window, Atom property);
 
 }  // namespace vistrel::x11

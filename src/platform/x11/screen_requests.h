@@ -11,17 +11,19 @@
 
 namespace vistrel::x11 {
 
-// What a capture asks of the screen first, sent together as the server is
-// grabbed: the root's size, its children and the active window come back in
-// the exchange that the size costs anyway, instead of one exchange each.
-// While the server is held nothing can change, so each answer is read once
-// and kept. Answers never read are let go with the object.
-class HeldScreenRequests {
+// The one reader of what the screen is made of: the root's size, its
+// children and the active window, asked together so they come back in the
+// exchange that the first answer costs anyway, instead of one exchange each.
+// A capture makes one as the server is grabbed and keeps it while the server
+// is held (nothing can change then); a question outside a capture makes one
+// for itself. Each answer is read once and kept; answers never read are let
+// go with the object.
+class ScreenRequests {
  public:
-  HeldScreenRequests(::Display* display, ::Window root, Atom activeWindow);
-  ~HeldScreenRequests();
-  HeldScreenRequests(const HeldScreenRequests&) = delete;
-  HeldScreenRequests& operator=(const HeldScreenRequests&) = delete;
+  ScreenRequests(::Display* display, ::Window root, Atom activeWindow);
+  ~ScreenRequests();
+  ScreenRequests(const ScreenRequests&) = delete;
+  ScreenRequests& operator=(const ScreenRequests&) = delete;
 
   // The root's rectangle; nullopt when the request failed.
   std::optional<Rect> RootRect();

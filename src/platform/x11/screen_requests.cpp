@@ -1,4 +1,4 @@
-#include "platform/x11/held_screen_requests.h"
+#include "platform/x11/screen_requests.h"
 
 #include <X11/Xlib-xcb.h>
 
@@ -7,7 +7,7 @@
 
 namespace vistrel::x11 {
 
-HeldScreenRequests::HeldScreenRequests(::Display* display, ::Window root, Atom activeWindow)
+ScreenRequests::ScreenRequests(::Display* display, ::Window root, Atom activeWindow)
     : connection_(XGetXCBConnection(display)),
       rootGeometry_(xcb_get_geometry(connection_, static_cast<xcb_drawable_t>(root))),
       rootTree_(xcb_query_tree(connection_, static_cast<xcb_window_t>(root))),
@@ -17,13 +17,13 @@ HeldScreenRequests::HeldScreenRequests(::Display* display, ::Window root, Atom a
   xcb_flush(connection_);
 }
 
-HeldScreenRequests::~HeldScreenRequests() {
+ScreenRequests::~ScreenRequests() {
   if (!rootRect_.read) xcb_discard_reply(connection_, rootGeometry_.sequence);
   if (!children_.read) xcb_discard_reply(connection_, rootTree_.sequence);
   if (!activeWindow_.read) xcb_discard_reply(connection_, active_.sequence);
 }
 
-std::optional<Rect> HeldScreenRequests::RootRect() {
+std::optional<Rect> ScreenRequests::RootRect() {
   if (!rootRect_.read) {
     rootRect_.read = true;
     if (const auto geometry = ReplyTo(connection_, xcb_get_geometry_reply, rootGeometry_))
@@ -32,7 +32,7 @@ std::optional<Rect> HeldScreenRequests::RootRect() {
   return rootRect_.value;
 }
 
-const std::optional<std::vector<::Window>>& HeldScreenRequests::Children() {
+const std::optional<std::vector<::Window>>& ScreenRequests::Children() {
   if (!children_.read) {
     children_.read = true;
     if (const auto tree = ReplyTo(connection_, xcb_query_tree_reply, rootTree_)) {
@@ -43,7 +43,7 @@ const std::optional<std::vector<::Window>>& HeldScreenRequests::Children() {
   return children_.value;
 }
 
-std::optional<::Window> HeldScreenRequests::ActiveWindow() {
+std::optional<::Window> ScreenRequests::ActiveWindow() {
   if (!activeWindow_.read) {
     activeWindow_.read = true;
     const auto reply = ReplyTo(connection_, xcb_get_property_reply, active_);
