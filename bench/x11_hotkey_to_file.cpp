@@ -1,40 +1,48 @@
 // Hotkey-to-file on X11: puts a screen-sized window of its own in front,
-// then per round presses each resident program's hotkey in-process with XTest
-// and waits (inotify) for the complete file, and runs each one-shot tool to
-// its end; the rounds interleave the subjects so they share the conditions.
+// showing a picture (a desktop's content, since PNG encoding time depends on
+// it), then per round presses each resident program's hotkey in-process with
+// XTest and waits (inotify) for the complete file, and runs each peer tool
+// (x11_peers.h) to its end as a key binding would; the rounds interleave the
+// subjects so they share the conditions.
 // Afterwards it times how long each resident program keeps other clients
 // waiting per capture (a probe connection's longest round trip while the
 // capture runs: the server held, or busy with the grab), with 50 more mapped
 // windows under its own, and reads vistrel's memory (VmHWM, VmRSS) before
 // and after 200 further captures.
 //
-// Usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR SHOT_DIR [ROUNDS]
-//   vistrel: Ctrl+F1 into VISTREL_DIR; the reference: Ctrl+F2 into
-//   REFERENCE_DIR; scrot and maim write SHOT_DIR/shot.bmp.
+// Usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR PEER_DIR
+//                                 [ROUNDS [bmp|png [PICTURE.png]]]
+//   vistrel: Ctrl+F1 into VISTREL_DIR, in the format given (bmp unless png);
+//   the reference: Ctrl+F2 into REFERENCE_DIR (always BMP); each peer tool
+//   into a folder of its own under PEER_DIR (png: the installed ones of
+//   maim, ksnip, xfce4-screenshooter, gnome-screenshot, flameshot and scrot;
+//   bmp: scrot and maim of the whole screen). PICTURE is shown in the front
+//   window, tiled or cropped to the screen; without it the window is flat.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <png.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "x11_peers.h"
 
 namespace {
 
@@ -53,6 +61,41 @@ off_t FileSize(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
 }
+
+// A PNG's pixels as a 24-bit TrueColor screen keeps them: 32 bits a pixel,
+// blue, green, red and an unused byte in memory.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<char> pixels;
+};
+
+Picture ReadPicture(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) Die(path + ": " + image.message);
+  image.format = PNG_FORMAT_BGRA;
+  Picture picture{static_cast<int>(image.width), static_cast<int>(image.height),
+                  std::vector<char>(PNG_IMAGE_SIZE(image))};
+  // Frees what the reading holds, failed or not.
+  if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) Die(path + ": " + image.message);
+  return picture;
+}
+
+class ServerPixmap {
+ public:
+  ServerPixmap(Display* display, Drawable screenOf, int width, int height, int depth)
+      : display_(display),
+        pixmap_(XCreatePixmap(display, screenOf, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              static_cast<unsigned>(depth))) {}
+  ServerPixmap(const ServerPixmap&) = delete;
+  ServerPixmap& operator=(const ServerPixmap&) = delete;
+  ~ServerPixmap() { XFreePixmap(display_, pixmap_); }
+  Pixmap get() const { return pixmap_; }
+
+ private:
+  Display* display_;
+  Pixmap pixmap_;
+};
 
 class BenchScreen {
  public:
@@ -94,10 +137,12 @@ class BenchScreen {
     return mapped;
   }
 
-  // A full-screen window of ours in front, active, with the pointer on it.
-  void ShowWindowInFront() {
+  // A full-screen window of ours in front, active, with the pointer on it,
+  // showing the picture at the given path (flat without one).
+  void ShowWindowInFront(const std::string& picture) {
     const Window root = DefaultRootWindow(display_);
     window_ = XCreateSimpleWindow(display_, root, 0, 0, width_, height_, 0, 0, 0x336699);
+    if (!picture.empty()) SetBackground(ReadPicture(picture));
     XStoreName(display_, window_, "vistrel-bench");
     Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
     XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
@@ -105,13 +150,29 @@ class BenchScreen {
     XMapRaised(display_, window_);
     XWarpPointer(display_, None, root, 0, 0, 0, 0, width_ / 2, height_ / 2);
     XSync(display_, False);
-    const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     const auto start = Clock::now();
-    while (ActiveWindow(active) != window_) {
+    while (!FrontIsActive()) {
       if (MillisecondsSince(start) > 10000) Die("the bench window did not become active");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+
+  Window front() const { return window_; }
+
+  bool FrontIsActive() {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window active = None;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False),
+                           0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data && count == 1) {
+      active = *reinterpret_cast<Window*>(data);
+    }
+    if (data) XFree(data);
+    return active == window_;
   }
 
   void PressWithControl(KeySym key) {
@@ -125,19 +186,37 @@ class BenchScreen {
   }
 
  private:
-  Window ActiveWindow(Atom active) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window result = None;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_), active, 0, 1, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && count == 1) {
-      result = *reinterpret_cast<Window*>(data);
+  // The picture as the window's background: the server tiles it from the
+  // window's corner (so a larger one is cropped) and repaints it itself, as
+  // a program in front would draw its own content.
+  void SetBackground(const Picture& picture) {
+    const int screen = DefaultScreen(display_);
+    const Visual* visual = DefaultVisual(display_, screen);
+    if (DefaultDepth(display_, screen) != 24 || visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 ||
+        visual->blue_mask != 0xff) {
+      Die("a picture needs a 24-bit TrueColor screen");
     }
-    if (data) XFree(data);
-    return result;
+    XImage image{};
+    image.width = picture.width;
+    image.height = picture.height;
+    image.format = ZPixmap;
+    image.data = const_cast<char*>(picture.pixels.data());
+    image.byte_order = LSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = LSBFirst;
+    image.bitmap_pad = 32;
+    image.depth = 24;
+    image.bytes_per_line = picture.width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = visual->red_mask;
+    image.green_mask = visual->green_mask;
+    image.blue_mask = visual->blue_mask;
+    if (!XInitImage(&image)) Die("the picture makes no X image");
+    // The window holds the pixmap on its own once it is its background.
+    const ServerPixmap pixmap(display_, window_, picture.width, picture.height, 24);
+    XPutImage(display_, pixmap.get(), DefaultGC(display_, screen), &image, 0, 0, 0, 0,
+              static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height));
+    XSetWindowBackgroundPixmap(display_, window_, pixmap.get());
   }
 
   Display* display_;
@@ -242,20 +321,6 @@ class StallProbe {
   std::thread thread_;
 };
 
-double RunToEnd(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  const auto start = Clock::now();
-  pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) Die("cannot start " + command[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  const double elapsed = MillisecondsSince(start);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Die(command[0] + " failed");
-  return elapsed;
-}
-
 std::map<std::string, long> MemoryOf(const std::string& pid) {
   std::ifstream status("/proc/" + pid + "/status");
   std::map<std::string, long> kib;
@@ -276,27 +341,51 @@ struct Series {
     std::sort(sorted.begin(), sorted.end());
     return sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5)];
   }
+  double Median() const { return Quantile(0.5); }
 };
+
+// A peer tool's times, or why it has none: not installed, or the failure of
+// the first run that went wrong (the bench then goes on without it).
+struct Peer {
+  peers::Tool tool;
+  Series series;
+  std::string problem;
+};
+
+// The last lines of a tool's stderr, indented under its row.
+std::string Indented(const std::string& text, size_t most = 12) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
+  std::string indented;
+  for (size_t i = lines.size() > most ? lines.size() - most : 0; i < lines.size(); ++i) {
+    indented += (indented.empty() ? "      " : "\n      ") + lines[i];
+  }
+  return indented;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5)
-    Die("usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR SHOT_DIR [ROUNDS [bmp|png]]");
-  const std::string vistrelPid = argv[1], vistrelDir = argv[2], referenceDir = argv[3], shotDir = argv[4];
+  if (argc < 5) {
+    Die("usage: vistrel_x11_hotkey_bench VISTREL_PID VISTREL_DIR REFERENCE_DIR PEER_DIR "
+        "[ROUNDS [bmp|png [PICTURE.png]]]");
+  }
+  const std::string vistrelPid = argv[1], vistrelDir = argv[2], referenceDir = argv[3], peerDir = argv[4];
   const int rounds = argc > 5 ? std::atoi(argv[5]) : 30;
-  // png: vistrel runs with --format png, and scrot and maim write PNG too.
+  // png: vistrel runs with --format png, and the peers write PNG too.
   const std::string format = argc > 6 ? argv[6] : "bmp";
+  const std::string picture = argc > 7 ? argv[7] : "";
 
   XInitThreads();  // the stall probe's connection lives on a thread of its own
   BenchScreen screen;
   const int extraWindows = 50;
   screen.MapWindowsBelow(extraWindows);
-  screen.ShowWindowInFront();
+  screen.ShowWindowInFront(picture);
   const off_t size = 54 + off_t{screen.width()} * screen.height() * 4;
   FolderWatch vistrelFiles(vistrelDir, format == "png" ? 0 : size, "." + format);
   FolderWatch referenceFiles(referenceDir, size);
-  const std::string shot = shotDir + "/shot." + format;
 
   auto press = [&](KeySym key, FolderWatch& files) {
     const auto start = Clock::now();
@@ -304,39 +393,78 @@ int main(int argc, char** argv) {
     if (files.Next().empty()) Die("no complete picture within 5 s");
     return MillisecondsSince(start);
   };
-  auto oneShot = [&](std::vector<std::string> command) {
-    const double elapsed = RunToEnd(command);
-    if (FileSize(shot) <= 0) Die(command[0] + " wrote no picture");
-    unlink(shot.c_str());
-    return elapsed;
+
+  std::vector<Peer> peerList;
+  for (auto& tool : peers::Tools(format, screen.front(), peerDir)) {
+    if (mkdir(tool.folder.c_str(), 0755) != 0 && errno != EEXIST) Die("cannot make " + tool.folder);
+    const bool installed = peers::Installed(tool.command[0]);
+    peerList.push_back({tool, {tool.name, {}}, installed ? "" : "not installed"});
+  }
+  const int timeLimitMs = 10000;
+  auto runPeer = [&](Peer& peer, int round, bool counted) {
+    if (!peer.problem.empty()) return;
+    const peers::Outcome outcome = peers::RunToEnd(peer.tool.command, timeLimitMs);
+    std::string failure = outcome.failure;
+    if (!peers::TakePicture(peer.tool) && failure.empty()) failure = "wrote no complete picture";
+    if (failure.empty()) {
+      if (counted) peer.series.ms.push_back(outcome.ms);
+      return;
+    }
+    peer.problem = "failed in round " + std::to_string(round + 1) + ": " + failure;
+    peer.problem += outcome.errors.empty() ? ", nothing on stderr" : ", stderr:\n" + Indented(outcome.errors);
   };
 
-  Series series[] = {{"vistrel (Ctrl+F1)", {}}, {"reference (Ctrl+F2)", {}},
-                     {"scrot", {}}, {"maim", {}}};
+  Series vistrel{"vistrel (Ctrl+F1)", {}}, reference{"reference (Ctrl+F2)", {}};
   const int warmup = 5;
   for (int round = 0; round < warmup + rounds; ++round) {
-    const double times[] = {
-        press(XK_F1, vistrelFiles),
-        press(XK_F2, referenceFiles),
-        oneShot({"scrot", "-o", shot}),
-        oneShot({"maim", "--format=" + format, shot}),
-    };
-    if (round < warmup) continue;
-    for (int i = 0; i < 4; ++i) series[i].ms.push_back(times[i]);
+    const bool counted = round >= warmup;
+    const double vistrelMs = press(XK_F1, vistrelFiles);
+    const double referenceMs = press(XK_F2, referenceFiles);
+    if (counted) {
+      vistrel.ms.push_back(vistrelMs);
+      reference.ms.push_back(referenceMs);
+    }
+    for (auto& peer : peerList) runPeer(peer, round, counted);
+    // The peers' active-window modes take this window; one that took the
+    // focus would make the others capture something else.
+    if (!screen.FrontIsActive()) Die("the bench window is no longer active after round " + std::to_string(round + 1));
   }
 
-  std::printf("hotkey (or start) to complete file, %dx%d at 24 bits, %s (the reference: BMP), %d rounds after %d warm-up:\n",
-              screen.width(), screen.height(), format.c_str(), rounds, warmup);
+  const std::string shown = picture.empty() ? "a flat window" : picture.substr(picture.rfind('/') + 1);
+  std::printf("hotkey (or start) to complete file, %dx%d at 24 bits, %s (the reference: BMP), %s in front, "
+              "%d rounds after %d warm-up:\n",
+              screen.width(), screen.height(), format.c_str(), shown.c_str(), rounds, warmup);
   std::printf("  %-22s %9s %9s %9s\n", "", "median", "p10", "p90");
-  for (const auto& s : series) {
-    std::printf("  %-22s %7.1f ms %7.1f ms %7.1f ms\n", s.name.c_str(), s.Quantile(0.5), s.Quantile(0.1),
-                s.Quantile(0.9));
+  auto printRow = [](const Series& s) {
+    std::printf("  %-22s %7.1f ms %7.1f ms %7.1f ms\n", s.name.c_str(), s.Median(), s.Quantile(0.1), s.Quantile(0.9));
+  };
+  printRow(vistrel);
+  printRow(reference);
+  for (const auto& peer : peerList) {
+    if (peer.problem.empty()) {
+      printRow(peer.series);
+    } else {
+      std::printf("  %-22s %s\n", peer.tool.name.c_str(), peer.problem.c_str());
+    }
   }
-  const double ratio = series[0].Quantile(0.5) / series[1].Quantile(0.5);
+  const double ratio = vistrel.Median() / reference.Median();
   std::printf("  vistrel / reference (medians): %.2fx%s\n", ratio,
               format == "bmp" ? " (goal: within 1.3x)" : " (vistrel encodes PNG, the reference writes BMP)");
-  std::printf("  scrot / vistrel: %.1fx (goal: at least 5x), maim / vistrel: %.1fx (goal: at least 10x)\n",
-              series[2].Quantile(0.5) / series[0].Quantile(0.5), series[3].Quantile(0.5) / series[0].Quantile(0.5));
+  const Peer* fastest = nullptr;
+  for (const auto& peer : peerList) {
+    if (!peer.problem.empty()) continue;
+    std::printf("  %s / vistrel: %.1fx\n", peer.tool.name.c_str(), peer.series.Median() / vistrel.Median());
+    if (!fastest || peer.series.Median() < fastest->series.Median()) fastest = &peer;
+  }
+  if (fastest) {
+    std::printf("  fastest peer, %s / vistrel: %.1fx (goal: at least 5x)\n", fastest->tool.name.c_str(),
+                fastest->series.Median() / vistrel.Median());
+  } else {
+    std::printf("  no peer has figures\n");
+  }
+  std::printf("  the peers, a new process per picture, timed to its end with the file written:\n");
+  for (const auto& peer : peerList) std::printf("    %s\n", peer.tool.shown.c_str());
+  std::fflush(stdout);
 
   // How long other clients wait per capture, with the windows mapped.
   {
