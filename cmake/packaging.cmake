@@ -1,13 +1,17 @@
 # cpack: on Linux a Debian package of the program (its dependencies read
 # from the libraries it links, so apt installs them with it), on Windows a
-# .zip of Vistrel.exe and a short text on its command line.
+# .zip of Vistrel.exe, a short text on its command line and the licence.
 set(CPACK_PACKAGE_NAME vistrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Vistrel)
 set(CPACK_PACKAGE_CONTACT "Vistrel developers <vistrel@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screenshot of the active window and its open menus on a global hotkey")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Pressing the hotkey (Ctrl+F1 until changed) copies the screen with the mouse cursor, keeps the active window and any open menus, crops to them, shows the picture, puts it on the clipboard and saves it as a BMP or PNG file. Needs an X11 session (or Xwayland).")
+# Wrapped as the control file shows it: lintian wants no line over 80 columns.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Pressing the hotkey (Ctrl+F1 until changed) copies the screen with the mouse"
+  "cursor, keeps the active window and any open menus, crops to them, shows the"
+  "picture, puts it on the clipboard and saves it as a BMP or PNG file. Needs an"
+  "X11 session (or Xwayland).")
 # Packing installs what the build made; it does not build every test and
 # bench first (build the program, then run cpack).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
@@ -20,6 +24,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The build keeps its debugging symbols (RelWithDebInfo); the package does
+  # not carry them.
+  set(CPACK_STRIP_FILES ON)
   # "変更" and the error texts are Japanese.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

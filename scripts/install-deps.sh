@@ -14,6 +14,7 @@ packages=(
   metacity mutter marco muffin mate-settings-daemon-common cinnamon-settings-daemon dbus-daemon xfwm4 xfconf
   clang libclang-rt-14-dev
   libpng-dev libdeflate-dev pngcheck dpkg-dev lintian
+  help2man desktop-file-utils man-db
 )
 
 missing=()

@@ -11,8 +11,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 e2e_setup 24 96
-boxes() { e2e_probe count-windows '#32770'; }
-no_box() { [ "$(boxes)" == 0 ]; }
 
 # run_with_box WHAT CODE TEXT... -- ARGS...: Vistrel.exe with ARGS shows one
 # box captioned Vistrel holding every TEXT; Enter closes it and the program
@@ -20,7 +18,7 @@ no_box() { [ "$(boxes)" == 0 ]; }
 # LINE is its command line as a user types it: Wine would quote each of ARGS
 # the way the system reads them back, and some mistakes need the text itself.
 run_with_box() {
-  local what=$1 code=$2 texts=() box text
+  local what=$1 code=$2 texts=() text
   shift 2
   while [ "$1" != "--" ]; do texts+=("$1"); shift; done
   shift
@@ -31,14 +29,11 @@ run_with_box() {
     (cd "$E2E_WORK" && exec wine Vistrel.exe "$@" >/dev/null 2>&1) &
   fi
   VISTREL_PID=$!
-  e2e_wait_for "the box is shown" e2e_probe dialog-text Vistrel
-  box=$(e2e_probe dialog-text Vistrel)
-  e2e_check "$what: one box" "1" "$(boxes)"
-  e2e_check "$what: its caption" "caption=Vistrel" "$(grep '^caption=' <<<"$box")"
+  e2e_read_box "$what"
   for text in "${texts[@]}"; do
-    if grep -qF -- "$text" <<<"$box"; then echo "ok: $what: says \"$text\""; else
+    if grep -qF -- "$text" <<<"$E2E_BOX"; then echo "ok: $what: says \"$text\""; else
       echo "FAIL: $what: the box does not say \"$text\":"
-      echo "$box" | sed 's/^/    /'
+      echo "$E2E_BOX" | sed 's/^/    /'
       E2E_FAILURES=$((E2E_FAILURES + 1))
     fi
   done
@@ -46,7 +41,7 @@ run_with_box() {
   xdotool key Return
   e2e_wait_exit
   e2e_check "$what: exit code" "$code" "$VISTREL_EXIT_CODE"
-  e2e_wait_for "the box has closed" no_box
+  e2e_wait_for "the box has closed" e2e_no_box
 }
 
 run_with_box "--help" 0 "Usage: Vistrel.exe [--dir DIR] [--format bmp|png] [--hotkey COMBO]" \
@@ -69,10 +64,7 @@ folder="$E2E_WORK/キャプチャ 写真/новая"
 (cd "$E2E_WORK" && exec wine Vistrel.exe --format png --dir "キャプチャ 写真\\новая" --hotkey Ctrl+Shift+F2 \
   >/dev/null 2>&1) &
 VISTREL_PID=$!
-VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
-  echo "FAIL: the main window did not appear"
-  exit 1
-}
+e2e_await_main_window
 [ -d "$folder" ] && echo "ok: the folder is made at start" || {
   echo "FAIL: $folder was not made at start"
   E2E_FAILURES=$((E2E_FAILURES + 1))

@@ -8,10 +8,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 e2e_setup 24 96
-value() { e2e_probe hotkey-field-value "$VISTREL_WINDOW"; }
-boxes() { e2e_probe count-windows '#32770'; }
-
-no_box() { [ "$(boxes)" == 0 ]; }
 
 # hold MODS VK: the probe holds the combination until release.
 hold() {
@@ -36,15 +32,11 @@ release() {
 # expect_one_box TEXT: exactly one error box, titled Vistrel, with that text
 # and one button; Enter closes it.
 expect_one_box() {
-  local box
-  e2e_wait_for "the error box is shown" e2e_probe dialog-text Vistrel
-  box=$(e2e_probe dialog-text Vistrel)
-  e2e_check "one box is up" "1" "$(boxes)"
-  e2e_check "the box's caption" "caption=Vistrel" "$(grep '^caption=' <<<"$box")"
-  e2e_check "the box's text" "Static=$1" "$(grep '^Static=.' <<<"$box")"
-  e2e_check "the box has one button" "1" "$(grep -c '^Button=' <<<"$box")"
+  e2e_read_box "the error box"
+  e2e_check "the box's text" "Static=$1" "$(grep '^Static=.' <<<"$E2E_BOX")"
+  e2e_check "the box has one button" "1" "$(grep -c '^Button=' <<<"$E2E_BOX")"
   xdotool key Return
-  e2e_wait_for "the error box has closed" no_box
+  e2e_wait_for "the error box has closed" e2e_no_box
 }
 
 captures() { ls -1 "$E2E_WORK"/*.bmp 2>/dev/null || true; }
@@ -55,34 +47,31 @@ hold ctrl 0x70
 (cd "$E2E_WORK" && exec wine Vistrel.exe >/dev/null 2>&1) &
 VISTREL_PID=$!
 expect_one_box "ホットキー Ctrl + F1 を登録できません."
-VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
-  echo "FAIL: the main window did not open after the box"
-  exit 1
-}
-e2e_check "the field shows no active combination" "0000" "$(value)"
+e2e_await_main_window
+e2e_check "the field shows no active combination" "0000" "$(e2e_field_value)"
 # The probe's message to the field is answered once start-up has gone on
 # into the loop; a second box would be up by then.
-e2e_check "no second box" "0" "$(boxes)"
+e2e_check "no second box" "0" "$(e2e_boxes)"
 release
 
 echo "-- Ctrl+F1 chosen once it is free"
 e2e_click_child msctls_hotkey32
 xdotool key F1
-e2e_await "the field shows Ctrl+F1" "0270" value
+e2e_await "the field shows Ctrl+F1" "0270" e2e_field_value
 e2e_click_child Button
 e2e_await "Vistrel holds Ctrl+F1" "held" e2e_probe try-register ctrl 0x70
-value >/dev/null
-e2e_check "a change that succeeds shows no box" "0" "$(boxes)"
+e2e_field_value >/dev/null
+e2e_check "a change that succeeds shows no box" "0" "$(e2e_boxes)"
 
 echo "-- Ctrl+Shift+F5 held by another program, chosen with 変更"
 hold ctrl+shift 0x74
 e2e_click_child msctls_hotkey32
 xdotool key shift+F5
-e2e_await "the field shows Ctrl+Shift+F5" "0374" value
+e2e_await "the field shows Ctrl+Shift+F5" "0374" e2e_field_value
 e2e_click_child Button
 expect_one_box "ホットキー Ctrl + Shift + F5 を登録できません."
-e2e_await "the field shows Ctrl+F1 again" "0270" value
-e2e_check "no second box" "0" "$(boxes)"
+e2e_await "the field shows Ctrl+F1 again" "0270" e2e_field_value
+e2e_check "no second box" "0" "$(e2e_boxes)"
 release
 
 before=$(captures)

@@ -13,6 +13,7 @@ E2E_FAILURES=0
 E2E_WORK=
 VISTREL_PID=
 VISTREL_WINDOW=
+E2E_BOX=
 
 # e2e_setup DEPTH DPI: a private Xvfb at DEPTH bits and a copy of the
 # template prefix set to DPI, with Vistrel.exe and the probe in a work folder.
@@ -54,10 +55,36 @@ e2e_probe() {
 e2e_start_vistrel() {
   (cd "${1:-$E2E_WORK}" && exec wine Vistrel.exe --format "${VISTREL_FORMAT:-bmp}" >/dev/null 2>&1) &
   VISTREL_PID=$!
+  e2e_await_main_window
+}
+
+# Waits for the main window of a Vistrel.exe that has been started;
+# VISTREL_WINDOW is then its handle. Without it the test cannot go on.
+e2e_await_main_window() {
   VISTREL_WINDOW=$(e2e_probe wait-window TForm1 Form1 60000) || {
     echo "FAIL: the main window did not appear"
     exit 1
   }
+}
+
+# The combination the main window's hotkey field shows, as the probe prints
+# it: modifier flags and virtual key in hexadecimal (0270 is Ctrl+F1).
+e2e_field_value() { e2e_probe hotkey-field-value "$VISTREL_WINDOW"; }
+
+# Message boxes up on the display, Vistrel's or any other program's.
+e2e_boxes() { e2e_probe count-windows '#32770'; }
+e2e_no_box() { [ "$(e2e_boxes)" == 0 ]; }
+
+# e2e_read_box WHAT: waits for Vistrel's message box and checks that it is
+# the only box up and is captioned Vistrel; E2E_BOX is then what the probe
+# reads of it (caption=..., then a line a control). Not in a $(...)
+# subshell, where a failed check would not be counted.
+e2e_read_box() {
+  local what=$1
+  e2e_wait_for "$what: the box is shown" e2e_probe dialog-text Vistrel
+  E2E_BOX=$(e2e_probe dialog-text Vistrel)
+  e2e_check "$what: one box" "1" "$(e2e_boxes)"
+  e2e_check "$what: its caption" "caption=Vistrel" "$(grep '^caption=' <<<"$E2E_BOX")"
 }
 
 # Waits for Vistrel to end; VISTREL_EXIT_CODE is then its exit code. (Not in

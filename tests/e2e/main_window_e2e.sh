@@ -59,7 +59,7 @@ e2e_check "the button has the focus first" "Button" "$(e2e_probe focused-class "
 xdotool key Tab
 e2e_await "Tab moves the focus to the hotkey field" "msctls_hotkey32" e2e_probe focused-class "$VISTREL_WINDOW"
 
-e2e_check "hotkey field holds Ctrl+F1" "0270" "$(e2e_probe hotkey-field-value "$VISTREL_WINDOW")"
+e2e_check "hotkey field holds Ctrl+F1" "0270" "$(e2e_field_value)"
 e2e_check "Ctrl+F1 is held by Vistrel" "held" "$(e2e_probe try-register ctrl 0x70)"
 e2e_check "Ctrl+F2 is free (the probe can register)" "free" "$(e2e_probe try-register ctrl 0x71)"
 

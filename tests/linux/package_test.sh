@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # The Debian package cpack makes from the build tree: the program, its
-# .desktop file and its icons under /usr, nothing else of the build, and
-# dependencies read from the libraries it links (X11 and its extensions,
-# Qt 6, libdeflate), so that apt install ./vistrel_*.deb pulls them in.
+# .desktop file, its icons, its manual page and Debian's copyright and
+# changelog under /usr, nothing else of the build; dependencies read from the
+# libraries it links (X11 and its extensions, Qt 6, libdeflate), so that apt
+# install ./vistrel_*.deb pulls them in; no error from lintian.
 # Usage: package_test.sh BUILD_TREE
 set -euo pipefail
 tree=$1
-out=$(mktemp -d /tmp/vistrel-package.XXXXXX)
-trap 'rm -rf "$out"' EXIT
-cpack --config "$tree/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
-  cat "$out/cpack.log"
-  exit 1
-}
+source "$(dirname "$0")/../package_lib.sh"
+pack "$tree"
 deb=$(ls "$out"/vistrel_*_*.deb)
 echo "-- $(basename "$deb")"
 failures=0
+# fail WHAT: counts a failed check.
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/vistrel ./usr/share/applications/vistrel.desktop \
-  ./usr/share/icons/hicolor/256x256/apps/vistrel.png ./usr/share/icons/hicolor/48x48/apps/vistrel.png | sort)
+  ./usr/share/icons/hicolor/256x256/apps/vistrel.png ./usr/share/icons/hicolor/48x48/apps/vistrel.png \
+  ./usr/share/doc/vistrel/copyright ./usr/share/doc/vistrel/changelog.gz \
+  ./usr/share/man/man1/vistrel.1.gz | sort)
 if [ "$contents" == "$expected" ]; then echo "ok: the files"; else
-  echo "FAIL: the package holds:"; echo "$contents" | sed 's/^/    /'
+  fail "the package holds:"; echo "$contents" | sed 's/^/    /'
   echo "  wanted:"; echo "$expected" | sed 's/^/    /'
-  failures=$((failures + 1))
 fi
 info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
@@ -31,11 +31,37 @@ names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for library in libc6 libstdc++6 libx11-6 libxext6 libxfixes3 libxi6 libxrandr2 libxinerama1 \
   libqt6widgets6 libqt6gui6 libqt6core6 libdeflate0; do
   if grep -qxF "$library" <<<"$names"; then echo "ok: depends on $library"; else
-    echo "FAIL: no dependency on $library"
-    failures=$((failures + 1))
+    fail "no dependency on $library"
   fi
 done
 for field in "Package: vistrel" "Architecture: amd64" "Section: graphics" "Recommends: fonts-noto-cjk"; do
-  grep -qF " $field" <<<"$info" && echo "ok: $field" || { echo "FAIL: no $field"; failures=$((failures + 1)); }
+  grep -qF " $field" <<<"$info" && echo "ok: $field" || fail "no $field"
 done
+
+files=$out/files
+dpkg-deb -x "$deb" "$files"
+version=$(sed -n 's/^ Version: //p' <<<"$info")
+logged=$(zcat "$files/usr/share/doc/vistrel/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
+[ "$logged" == "$version" ] && echo "ok: the changelog's last entry is $version" \
+  || fail "the changelog's last entry is $logged, the package $version"
+copyright=$files/usr/share/doc/vistrel/copyright
+if head -1 "$copyright" | grep -qxF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  && grep -qxF "License: Expat" "$copyright"; then echo "ok: a machine-readable copyright naming the licence"
+else fail "the copyright is not machine-readable or names no Expat (MIT) licence"; fi
+# The manual page is made from --help: its synopsis is the packaged
+# program's usage line.
+usage=$("$files/usr/bin/vistrel" --help | sed -n '1s/^Usage: //p')
+page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$files/usr/share/man/man1/vistrel.1.gz" 2>&1)
+if [ -n "$usage" ] && grep -qF -- "       $usage" <<<"$page"; then echo "ok: man shows the synopsis $usage"
+else fail "man does not show the synopsis '$usage':"; echo "$page" | sed 's/^/    /'; fi
+desktop-file-validate "$files/usr/share/applications/vistrel.desktop" && echo "ok: the .desktop file is valid" \
+  || fail "desktop-file-validate rejects the .desktop file"
+if command -v lintian >/dev/null; then
+  # Its warnings are shown, not failed on.
+  if lintian --fail-on error "$deb" >"$out/lintian.log" 2>&1; then echo "ok: no error from lintian"
+  else fail "lintian:"; fi
+  sed 's/^/    /' "$out/lintian.log"
+else
+  echo "-- lintian is not installed: the package is not checked against Debian's policy"
+fi
 [ "$failures" -eq 0 ]
