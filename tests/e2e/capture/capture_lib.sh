@@ -52,12 +52,24 @@ open_file_menu() {
   fail "the File menu did not open"
 }
 
-# vistrel_with_notepad DEPTH: Vistrel.exe started in the work folder (app) of
-# a private display at DEPTH bits and 96 DPI, with Wine's notepad in front.
-vistrel_with_notepad() {
+# vistrel_in_work_folder DEPTH: Vistrel.exe started in the work folder (app)
+# of a private display at DEPTH bits and 96 DPI.
+vistrel_in_work_folder() {
   e2e_setup "$1" 96
   app=$E2E_WORK
   e2e_start_vistrel
+}
+
+# vistrel_in_front: the same at 24 bits with its own window in front.
+vistrel_in_front() {
+  vistrel_in_work_folder 24
+  e2e_probe foreground "$VISTREL_WINDOW" || true
+}
+
+# vistrel_with_notepad DEPTH: the same at DEPTH bits with Wine's notepad in
+# front.
+vistrel_with_notepad() {
+  vistrel_in_work_folder "$1"
 
   wine notepad >/dev/null 2>&1 &
   e2e_wait_for "notepad is up" e2e_probe wait-window Notepad "Untitled - Notepad" 1000

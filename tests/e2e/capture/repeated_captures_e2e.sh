@@ -5,10 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/capture_lib.sh"
 
-e2e_setup 24 96
-app=$E2E_WORK
-e2e_start_vistrel
-e2e_probe foreground "$VISTREL_WINDOW" || true
+vistrel_in_front
 xdotool mousemove 1020 760
 sleep 0.5
 

@@ -6,10 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/capture_lib.sh"
 
-e2e_setup 24 96
-app=$E2E_WORK
-e2e_start_vistrel
-e2e_probe foreground "$VISTREL_WINDOW" || true
+vistrel_in_front
 sleep 0.5
 
 now_ms() { python3 -c 'import time; print(int(time.clock_gettime(time.CLOCK_MONOTONIC) * 1000))'; }
