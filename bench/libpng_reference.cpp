@@ -97,7 +97,7 @@ bool WriteRows(png_structp png, png_infop info, const Bitmap& bitmap, const PngL
   if (bpp == 32) png_set_filler(png, 0, PNG_FILLER_AFTER);
   for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
     if (bpp == 16) {
-      Put555RowAsBgr(bitmap, y, rowBuffer);
+      PutRowAsBgr(bitmap, y, rowBuffer);
       png_write_row(png, rowBuffer);
     } else {
       png_write_row(png, const_cast<png_bytep>(bitmap.Row(y)));

@@ -42,62 +42,46 @@ std::vector<std::uint8_t> PngPalette(const Bitmap& bitmap) {
   return palette;
 }
 
-void Put555RowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
-  const std::uint8_t* in = bitmap.Row(y);
-  for (std::int32_t x = 0; x < bitmap.Width(); ++x, in += 2, out += 3) {
-    const unsigned word = unsigned(in[0]) | unsigned(in[1]) << 8;
-    out[0] = kWiden5[word & 31];
-    out[1] = kWiden5[(word >> 5) & 31];
-    out[2] = kWiden5[(word >> 10) & 31];
-  }
-}
+namespace {
 
-void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
+// Row y of a picture of 16 bits and above as three bytes a pixel, blue at
+// out[kBlue], green at out[kGreen] and red at out[kRed] of each.
+template <int kBlue, int kGreen, int kRed>
+void PutRowOfSamples(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
   const std::size_t width = std::size_t(std::max(bitmap.Width(), 0));
-  switch (bitmap.BitsPerPixel()) {
-    case 16:
-      Put555RowAsBgr(bitmap, y, out);
-      break;
-    case 24:
-      std::memcpy(out, bitmap.Row(y), 3 * width);
-      break;
-    default: {
-      const std::uint8_t* in = bitmap.Row(y);
-      for (std::size_t x = 0; x < width; ++x, in += 4, out += 3) {
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
-      }
+  const std::uint8_t* in = bitmap.Row(y);
+  const auto put = [&](std::size_t step) {
+    for (std::size_t x = 0; x < width; ++x, in += step, out += 3) {
+      out[kBlue] = in[0];
+      out[kGreen] = in[1];
+      out[kRed] = in[2];
     }
-  }
-}
-
-void PutRowAsRgb(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) {
-  const std::size_t width = std::size_t(std::max(bitmap.Width(), 0));
-  const std::uint8_t* in = bitmap.Row(y);
+  };
   switch (bitmap.BitsPerPixel()) {
     case 16:
       for (std::size_t x = 0; x < width; ++x, in += 2, out += 3) {
         const unsigned word = unsigned(in[0]) | unsigned(in[1]) << 8;
-        out[0] = kWiden5[(word >> 10) & 31];
-        out[1] = kWiden5[(word >> 5) & 31];
-        out[2] = kWiden5[word & 31];
+        out[kBlue] = kWiden5[word & 31];
+        out[kGreen] = kWiden5[(word >> 5) & 31];
+        out[kRed] = kWiden5[(word >> 10) & 31];
       }
       break;
     case 24:
-      for (std::size_t x = 0; x < width; ++x, in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-      }
+      // Already the file's order: one copy.
+      if constexpr (kBlue == 0 && kGreen == 1 && kRed == 2)
+        std::memcpy(out, in, 3 * width);
+      else
+        put(3);
       break;
     default:
-      for (std::size_t x = 0; x < width; ++x, in += 4, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-      }
+      put(4);
   }
 }
+
+}  // namespace
+
+void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) { PutRowOfSamples<0, 1, 2>(bitmap, y, out); }
+
+void PutRowAsRgb(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out) { PutRowOfSamples<2, 1, 0>(bitmap, y, out); }
 
 }  // namespace vistrel

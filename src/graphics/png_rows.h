@@ -28,14 +28,11 @@ PngLayout PngLayoutOf(const Bitmap& bitmap);
 // one that strict readers refuse.
 std::vector<std::uint8_t> PngPalette(const Bitmap& bitmap);
 
-// Row y of a 16-bit (5-5-5) picture as blue, green, red bytes, 3 * width of
-// them. Each 5-bit channel becomes 8 bits by repeating its top bits (v << 3 |
+// Row y of a picture of 16 bits and above as blue, green, red bytes, 3 *
+// width of them: the 32-bit fourth byte left out. Each 5-bit channel of a
+// 16-bit (5-5-5) picture becomes 8 bits by repeating its top bits (v << 3 |
 // v >> 2), as PNG readers widen a channel with fewer significant bits: 31
 // gives 255, 0 gives 0, and the top 5 bits are the original.
-void Put555RowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
-
-// Row y of a picture of 16 bits and above as blue, green, red bytes: the
-// 32-bit fourth byte left out, 16-bit channels widened as above.
 void PutRowAsBgr(const Bitmap& bitmap, std::int32_t y, std::uint8_t* out);
 
 // The same row in PNG's own order: red, green, blue.
