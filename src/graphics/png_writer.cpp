@@ -125,8 +125,6 @@ void PngWriter::Write(const Bitmap& bitmap, PngFilterRule rule, PngDeflater& def
   if (!bitmap.HasPicture()) return;
   const PngLayout layout = PngLayoutOf(bitmap);
   std::vector<std::uint8_t> head;
-  const std::uint8_t* stream = nullptr;
-  std::size_t streamSize = 0;
   std::vector<ChunkFrame> frames;
   std::vector<ByteRun> runs;
   try {
@@ -134,21 +132,22 @@ void PngWriter::Write(const Bitmap& bitmap, PngFilterRule rule, PngDeflater& def
     const std::size_t filteredSize = (layout.rowBytes + 1) * std::size_t(bitmap.Height());
     std::uint8_t* filtered = filtered_.AtLeast(filteredSize);
     FilterAllRows(bitmap, layout, rule, filtered);
-    std::uint8_t* compressed = stream_.AtLeast(deflater.Bound(filteredSize));
-    streamSize = deflater.Compress(filtered, filteredSize, compressed);
-    stream = compressed;
-    for (std::size_t at = 0; at < streamSize; at += kIdatBytes)
-      frames.push_back(FrameOf("IDAT", stream + at, std::min(kIdatBytes, streamSize - at), deflater));
-    frames.push_back(FrameOf("IEND", nullptr, 0, deflater));
+    std::uint8_t* stream = stream_.AtLeast(deflater.Bound(filteredSize));
+    const std::size_t streamSize = deflater.Compress(filtered, filteredSize, stream);
+
+    // The runs point into the frames, which therefore never move: room for
+    // every IDAT and IEND first.
+    frames.reserve(streamSize / kIdatBytes + 2);
     runs.push_back({head.data(), head.size()});
-    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-      const std::size_t at = i * kIdatBytes;
-      runs.push_back({frames[i].head.data(), frames[i].head.size()});
-      runs.push_back({stream + at, std::min(kIdatBytes, streamSize - at)});
-      runs.push_back({frames[i].crc.data(), frames[i].crc.size()});
-    }
-    runs.push_back({frames.back().head.data(), frames.back().head.size()});
-    runs.push_back({frames.back().crc.data(), frames.back().crc.size()});
+    const auto addChunk = [&](const char(&type)[5], const std::uint8_t* data, std::size_t size) {
+      const ChunkFrame& frame = frames.emplace_back(FrameOf(type, data, size, deflater));
+      runs.push_back({frame.head.data(), frame.head.size()});
+      if (size > 0) runs.push_back({data, size});
+      runs.push_back({frame.crc.data(), frame.crc.size()});
+    };
+    for (std::size_t at = 0; at < streamSize; at += kIdatBytes)
+      addChunk("IDAT", stream + at, std::min(kIdatBytes, streamSize - at));
+    addChunk("IEND", nullptr, 0);
   } catch (const std::bad_alloc&) {
     throw OutOfResourcesError();
   }
