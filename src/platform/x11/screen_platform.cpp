@@ -239,7 +239,7 @@ platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
   if (focus == None || focus == PointerRoot || focus == root_) return 0;
-  return TopLevelOf(display_, focus);
+  return TopLevelOf(display_, root_, focus);
 }
 
 platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle window) {

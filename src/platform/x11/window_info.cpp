@@ -1,12 +1,10 @@
 #include "platform/x11/window_info.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
 #include "platform/x11/error_trap.h"
 #include "platform/x11/window_properties.h"
-#include "platform/x11/x_free.h"
 #include "platform/x11/xcb_reply.h"
 
 namespace vistrel::x11 {
@@ -186,21 +184,13 @@ std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
               static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
 }
 
-::Window TopLevelOf(::Display* display, ::Window window) {
-  ErrorTrap trap(display);
-  ::Window current = window;
-  for (;;) {
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    const Status ok = XQueryTree(display, current, &root, &parent, &children, &count);
-    const XFreed<::Window> owned(children);
-    if (!ok || trap.FirstErrorCode() != 0) return 0;
-    if (current == root) return 0;
+::Window TopLevelOf(::Display* display, ::Window root, ::Window window) {
+  for (::Window current = window; current != 0 && current != root;) {
+    const ::Window parent = ParentOf(display, current);
     if (parent == root) return current;
     current = parent;
   }
+  return 0;
 }
 
 namespace {
@@ -227,7 +217,6 @@ std::optional<Rect> ReadRect(xcb_connection_t* connection, const RectRequests& r
   return Rect{inside->dst_x - b, inside->dst_y - b, inside->dst_x + geometry->width + b,
               inside->dst_y + geometry->height + b};
 }
-
 
 }  // namespace
 

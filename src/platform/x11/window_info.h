@@ -65,8 +65,9 @@ ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
 std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 
 // The root's child that holds window (window itself when it is one): the
-// window manager's frame of a client. 0 when gone, or for the root.
-::Window TopLevelOf(::Display* display, ::Window window);
+// window manager's frame of a client, found by its parents (ParentOf). 0 when
+// gone, or for the root.
+::Window TopLevelOf(::Display* display, ::Window root, ::Window window);
 
 // window's parent, in one exchange with no further sync; 0 when it is gone.
 ::Window ParentOf(::Display* display, ::Window window);
