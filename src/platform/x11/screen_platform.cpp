@@ -75,10 +75,7 @@ void X11ScreenPlatform::HoldScreen() {
 void X11ScreenPlatform::ReleaseScreen() {
   held_.reset();
   earlyGrab_.reset();
-  traits_.clear();
-  kin_.clear();
-  client_ = 0;
-  clientKin_.reset();
+  ForgetHeldReadings();
   XUngrabServer(display_);
   XFlush(display_);
 }
@@ -164,11 +161,7 @@ void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t 
 
 platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
   topLevels_.clear();
-  traits_.clear();
-  kin_.clear();
-  client_ = 0;
-  clientKin_.reset();
-  clientParent_ = 0;
+  ForgetHeldReadings();
   nextIndex_ = 0;
   const std::optional<std::vector<::Window>> children =
       AskScreen([](ScreenRequests& screen) { return screen.Children(); });
@@ -204,6 +197,14 @@ platform::WindowHandle X11ScreenPlatform::NextWindow(platform::WindowHandle wind
   }
   nextIndex_ = at + 1;
   return topLevels_[at];
+}
+
+void X11ScreenPlatform::ForgetHeldReadings() {
+  traits_.clear();
+  kin_.clear();
+  client_ = 0;
+  clientKin_.reset();
+  clientParent_ = 0;
 }
 
 bool X11ScreenPlatform::IsListed(::Window window) const {

@@ -93,6 +93,9 @@ class X11ScreenPlatform final : public platform::ScreenPlatform {
   ::Window client_ = 0;
   std::optional<WindowKin> clientKin_;
   ::Window clientParent_ = 0;
+  // What was read with the list while the screen was held: it holds only
+  // until the screen is let go, or the list is made anew.
+  void ForgetHeldReadings();
   // Whether window is one of the root's children the last FirstWindow listed.
   bool IsListed(::Window window) const;
   // What was read of a listed window, when it was; nullptr when not.
