@@ -11,11 +11,7 @@ constexpr std::string_view kHotKeyOption = "--hotkey";
 
 void SetHotKey(CommandLine& result, std::string_view text) {
   if (result.hotKey) throw UsageError("--hotkey is given more than once");
-  if (text == "off") {
-    result.hotKey = 0;
-    return;
-  }
-  const std::optional<TShortCut> combination = ParseShortCutText(text);
+  const std::optional<TShortCut> combination = ParseHotKeyText(text);
   if (!combination)
     throw UsageError("unknown combination '" + std::string(text) +
                      "' for --hotkey (such as Ctrl+Shift+F2, or off)");

@@ -102,6 +102,17 @@ std::optional<TShortCut> ParseShortCutText(std::string_view text) {
   return found;
 }
 
+namespace {
+constexpr std::string_view kNoHotKey = "off";
+}  // namespace
+
+std::optional<TShortCut> ParseHotKeyText(std::string_view text) {
+  if (text == kNoHotKey) return TShortCut{0};
+  return ParseShortCutText(text);
+}
+
+std::string HotKeyText(TShortCut shortCut) { return shortCut == 0 ? std::string(kNoHotKey) : ShortCutText(shortCut); }
+
 TShortCut WithTheFieldsRule(TShortCut shortCut) {
   return FieldValueToShortCut(ApplyHotKeyRule(ShortCutToFieldValue(shortCut), hcNone | hcShift, hkCtrl));
 }

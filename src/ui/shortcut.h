@@ -38,6 +38,13 @@ std::string ShortCutText(TShortCut shortCut);
 // an unknown key, a modifier alone or twice, nothing at all.
 std::optional<TShortCut> ParseShortCutText(std::string_view text);
 
+// A hotkey as the command line takes it and the kept settings hold it: a
+// combination in the field's spelling (ParseShortCutText), or "off" for none
+// (0). nullopt when it is neither.
+std::optional<TShortCut> ParseHotKeyText(std::string_view text);
+// Its spelling there: the field's (ShortCutText), "off" for 0.
+std::string HotKeyText(TShortCut shortCut);
+
 // The hot-key control's own value: the virtual key in the low byte, its
 // modifier flags in the high byte.
 using HotKeyFieldValue = std::uint16_t;

@@ -7,7 +7,6 @@ namespace vistrel::linux_app {
 namespace {
 
 constexpr const char* kKey = "hotkey/combination";
-constexpr const char* kOff = "off";
 
 }  // namespace
 
@@ -26,9 +25,7 @@ std::optional<TShortCut> SettingsHotKeyMemory::Recall() {
   if (file_.empty()) return std::nullopt;
   const QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
   if (settings.status() != QSettings::NoError || !settings.contains(kKey)) return std::nullopt;
-  const std::string text = settings.value(kKey).toString().toStdString();
-  if (text == kOff) return TShortCut{0};
-  const std::optional<TShortCut> combination = ParseShortCutText(text);
+  const std::optional<TShortCut> combination = ParseHotKeyText(settings.value(kKey).toString().toStdString());
   if (!combination || WithTheFieldsRule(*combination) != *combination) return std::nullopt;
   return combination;
 }
@@ -36,7 +33,7 @@ std::optional<TShortCut> SettingsHotKeyMemory::Recall() {
 void SettingsHotKeyMemory::Keep(TShortCut shortCut) {
   if (file_.empty()) return;
   QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
-  settings.setValue(kKey, QString::fromStdString(shortCut == 0 ? std::string(kOff) : ShortCutText(shortCut)));
+  settings.setValue(kKey, QString::fromStdString(HotKeyText(shortCut)));
   settings.sync();
 }
 
