@@ -74,23 +74,12 @@ std::intptr_t X11HotKeyPlatform::DefaultWindowProc(platform::WindowHandle,
 bool X11HotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32_t id,
                                        std::uint32_t modifiers, std::uint32_t key) {
   if (!windows_.contains(window)) return false;
-  const KeySym keySym = KeySymForVirtualKey(key);
-  if (keySym == NoSymbol) return false;
-  std::vector<KeyCode> keycodes = HotKeyKeycodes(display_.Get(), key, keySym);
-  if (keycodes.empty()) return false;
-  const unsigned mask = ModifierMaskOf(modifiers);
+  if (KeySymForVirtualKey(key) == NoSymbol) return false;
   for (const Registration& r : registrations_)
     if (r.window == window && r.id == id) return false;
-  if (HeldElsewhere(keycodes, mask, nullptr)) return false;
-
-  Registration registration{window, id, modifiers, key, std::move(keycodes), mask};
-  if (!Grab(registration.keycodes, GrabMasks(mask))) {
-    // Some mixes may have been granted before another client's grab refused
-    // one: the combination is ours under every mix or under none.
-    Ungrab(registration);
-    return false;
-  }
-  registrations_.push_back(registration);
+  Registration registration{window, id, modifiers, key, {}, ModifierMaskOf(modifiers)};
+  if (!Regrab(registration)) return false;
+  registrations_.push_back(std::move(registration));
   return true;
 }
 
@@ -165,6 +154,8 @@ bool X11HotKeyPlatform::Regrab(Registration& registration) {
   if (registration.keycodes.empty()) return false;
   if (HeldElsewhere(registration.keycodes, registration.mask, &registration)) return false;
   if (Grab(registration.keycodes, GrabMasks(registration.mask))) return true;
+  // Some mixes may have been granted before another client's grab refused
+  // one: the combination is ours under every mix or under none.
   Ungrab(registration);
   return false;
 }

@@ -100,8 +100,10 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
   // registration again under the new one; throws HotKeysLost for those that
   // were held and no longer are.
   void FollowKeyboardMapping();
-  // True when the key is on the keyboard, no other registration holds the
-  // combination and the server granted it under every lock mix.
+  // Grabs the registration on every keycode that gives its key now. True
+  // when the key is on the keyboard, no other registration holds the
+  // combination and the server granted it under every lock mix. Registering
+  // is the first grab.
   bool Regrab(Registration& registration);
   const Registration* Find(unsigned keycode, unsigned modifiers) const;
   void Deliver(const Registration& registration);
