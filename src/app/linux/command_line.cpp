@@ -12,8 +12,9 @@ std::string UsageText(std::string_view programName) {
       "Vistrel needs an X11 display ($DISPLAY). Under Wayland it runs on Xwayland\n"
       "and captures only the windows of X11 programs.\n"
       "\n"
-      "Exit status: 0 when its window is closed or it gets SIGTERM or SIGINT (the\n"
-      "hotkey is released), 1 when it cannot start, 2 for a wrong command line.\n");
+      "Exit status: 0 when its window is closed or it gets SIGTERM, SIGINT or\n"
+      "SIGHUP (the hotkey is released), 1 when it cannot start, 2 for a wrong\n"
+      "command line.\n");
 }
 
 }  // namespace vistrel::linux_app

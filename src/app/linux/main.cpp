@@ -20,6 +20,7 @@
 #include "app/linux/program.h"
 #include "app/linux/quit_signals.h"
 #include "app/linux/session.h"
+#include "app/linux/standard_streams.h"
 #include "app/linux/x_event_pump.h"
 #include "capture/capture_screen.h"
 #include "platform/libdeflate/png_encoder.h"
@@ -45,7 +46,7 @@ std::string_view ProgramName(const char* argv0) {
 
 int Run(const char* argv0, const linux_app::CommandLine& options) {
   const std::string_view name = ProgramName(argv0);
-  // From here on SIGTERM and SIGINT wait in the pipe until the loop ends the
+  // From here on SIGTERM, SIGINT and SIGHUP wait in the pipe until the loop ends the
   // program as closing its window does.
   linux_app::QuitSignals quitSignals;
   const linux_app::SessionKind session =
@@ -114,6 +115,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vistrel::linux_app::OpenStandardStreams();
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
   const std::string_view name = ProgramName(argc > 0 ? argv[0] : nullptr);
   vistrel::linux_app::CommandLine options;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -13,9 +14,14 @@
 namespace vistrel::linux_app {
 namespace {
 
+// Each ends the program the same way: the loop's own ending, hotkey released
+// and nothing half-written. SIGHUP is what closing the terminal it was
+// started from sends.
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::size_t kQuitSignalCount = sizeof kQuitSignals / sizeof kQuitSignals[0];
+
 volatile sig_atomic_t signalPipe = -1;
-struct sigaction previousTerm {};
-struct sigaction previousInt {};
+struct sigaction previous[kQuitSignalCount] {};
 
 void OnSignal(int number) {
   const int savedErrno = errno;
@@ -25,8 +31,7 @@ void OnSignal(int number) {
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
-  ::sigaction(SIGTERM, &defaultAction, nullptr);
-  ::sigaction(SIGINT, &defaultAction, nullptr);
+  for (const int quit : kQuitSignals) ::sigaction(quit, &defaultAction, nullptr);
   const unsigned char byte = static_cast<unsigned char>(number);
   // A full pipe already holds a wake-up; nothing is lost by dropping this one.
   [[maybe_unused]] const ssize_t written = ::write(signalPipe, &byte, 1);
@@ -44,19 +49,16 @@ QuitSignals::QuitSignals() {
   signalPipe = writeEnd_.Get();
   struct sigaction action {};
   action.sa_handler = OnSignal;
-  // Both blocked while the handler runs, so a second signal finds the default
+  // All blocked while the handler runs, so a second signal finds the default
   // action in place and never a half-done first one.
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGTERM);
-  sigaddset(&action.sa_mask, SIGINT);
+  for (const int quit : kQuitSignals) sigaddset(&action.sa_mask, quit);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, &previousTerm);
-  ::sigaction(SIGINT, &action, &previousInt);
+  for (std::size_t i = 0; i < kQuitSignalCount; ++i) ::sigaction(kQuitSignals[i], &action, &previous[i]);
 }
 
 QuitSignals::~QuitSignals() {
-  ::sigaction(SIGTERM, &previousTerm, nullptr);
-  ::sigaction(SIGINT, &previousInt, nullptr);
+  for (std::size_t i = 0; i < kQuitSignalCount; ++i) ::sigaction(kQuitSignals[i], &previous[i], nullptr);
   signalPipe = -1;
 }
 

@@ -4,10 +4,10 @@
 
 namespace vistrel::linux_app {
 
-// SIGTERM and SIGINT turned into bytes on a pipe, so the event loop can end
-// the program in its own time (a signal handler may do almost nothing). While
-// the object lives the first of the two signals no longer kills the process;
-// a second one (either of them), while the program is still ending, does, by
+// SIGTERM, SIGINT and SIGHUP turned into bytes on a pipe, so the event loop
+// can end the program in its own time (a signal handler may do almost
+// nothing). While the object lives the first of these signals no longer kills
+// the process; a second one (any of them), while the program is still ending, does, by
 // the signal's default action. Destroying the object puts the earlier
 // handlers back. One at a time per process.
 class QuitSignals {

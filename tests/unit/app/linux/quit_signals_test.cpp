@@ -45,7 +45,8 @@ bool Ended(pid_t child, int& status) {
 TEST(QuitSignals, ASecondSignalWhileTheFirstWaitsEndsTheProgramByThatSignal) {
   struct Case { int first; int second; };
   for (const Case c : {Case{SIGTERM, SIGTERM}, Case{SIGTERM, SIGINT}, Case{SIGINT, SIGTERM},
-                       Case{SIGINT, SIGINT}}) {
+                       Case{SIGINT, SIGINT}, Case{SIGHUP, SIGHUP}, Case{SIGHUP, SIGTERM},
+                       Case{SIGTERM, SIGHUP}}) {
     const std::string name = std::string(strsignal(c.first)) + " then " + strsignal(c.second);
     int report[2];
     ASSERT_EQ(::pipe(report), 0);
@@ -80,22 +81,23 @@ TEST(QuitSignals, DestroyingThemPutsTheEarlierHandlersBack) {
   struct sigaction mine {};
   mine.sa_handler = NoteSignal;
   sigemptyset(&mine.sa_mask);
-  struct sigaction oldTerm {}, oldInt {};
-  ASSERT_EQ(::sigaction(SIGTERM, &mine, &oldTerm), 0);
-  ASSERT_EQ(::sigaction(SIGINT, &mine, &oldInt), 0);
+  constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  struct sigaction old[3] {};
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(::sigaction(kSignals[i], &mine, &old[i]), 0);
   {
     QuitSignals quitSignals;
-    struct sigaction during {};
-    ::sigaction(SIGTERM, nullptr, &during);
-    EXPECT_NE(during.sa_handler, &NoteSignal);
+    for (const int number : kSignals) {
+      struct sigaction during {};
+      ::sigaction(number, nullptr, &during);
+      EXPECT_NE(during.sa_handler, &NoteSignal) << strsignal(number);
+    }
   }
-  for (const int number : {SIGTERM, SIGINT}) {
+  for (const int number : kSignals) {
     struct sigaction after {};
     ::sigaction(number, nullptr, &after);
     EXPECT_EQ(after.sa_handler, &NoteSignal) << strsignal(number);
   }
-  ::sigaction(SIGTERM, &oldTerm, nullptr);
-  ::sigaction(SIGINT, &oldInt, nullptr);
+  for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &old[i], nullptr);
 }
 
 }  // namespace
