@@ -22,6 +22,35 @@ std::string NumberedCaptureName(const std::string& name, unsigned number) {
   return name.substr(0, stem) + "-" + std::to_string(number) + name.substr(stem);
 }
 
+namespace {
+
+// Takes a run of one or more digits off the front of text.
+bool TakeDigits(std::string_view& text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  text.remove_prefix(digits);
+  return digits > 0;
+}
+
+}  // namespace
+
+std::string CaptureStem(const std::string& executablePath) {
+  const auto element = executablePath.find_last_of("\\/:");
+  const std::string leaf = element == std::string::npos ? executablePath : executablePath.substr(element + 1);
+  return leaf.substr(0, leaf.rfind('.'));
+}
+
+bool IsCaptureFileName(std::string_view leaf, std::string_view stem) {
+  if (!leaf.starts_with(stem)) return false;
+  leaf.remove_prefix(stem.size());
+  if (!TakeDigits(leaf)) return false;
+  if (leaf.starts_with('-')) {
+    leaf.remove_prefix(1);
+    if (!TakeDigits(leaf)) return false;
+  }
+  return leaf == ".bmp" || leaf == ".png";
+}
+
 ImageEncoder& DefaultCaptureEncoder() {
   static BmpEncoder bmp;
   return bmp;

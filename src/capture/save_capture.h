@@ -24,6 +24,15 @@ std::string CaptureFileName(const std::string& executablePath, std::uint32_t tic
 std::string NumberedCaptureName(const std::string& name, unsigned number);
 inline constexpr unsigned kLastCaptureNumber = 100;
 
+// The last element of the executable's path without its extension, as
+// CaptureFileName keeps it ("C:\\Tools\\Cap.exe" gives "Cap").
+std::string CaptureStem(const std::string& executablePath);
+
+// Whether leaf, a file name without folder, is one a capture of the
+// executable whose name less its extension is stem can take: stem, a tick,
+// perhaps "-number", then ".bmp" or ".png".
+bool IsCaptureFileName(std::string_view leaf, std::string_view stem);
+
 // The format captures take unless the user picks another: BMP.
 ImageEncoder& DefaultCaptureEncoder();
 

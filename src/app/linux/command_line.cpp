@@ -13,8 +13,8 @@ std::string UsageText(std::string_view programName) {
       "and captures only the windows of X11 programs.\n"
       "\n"
       "Exit status: 0 when its window is closed or it gets SIGTERM, SIGINT or\n"
-      "SIGHUP (the hotkey is released), 1 when it cannot start, 2 for a wrong\n"
-      "command line.\n");
+      "SIGHUP (the hotkey is released), 1 when it cannot start,\n"
+      "2 for a wrong command line.\n");
 }
 
 }  // namespace vistrel::linux_app

@@ -23,6 +23,7 @@
 #include "app/linux/standard_streams.h"
 #include "app/linux/x_event_pump.h"
 #include "capture/capture_screen.h"
+#include "capture/save_capture.h"
 #include "platform/libdeflate/png_encoder.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_info.h"
@@ -86,7 +87,15 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
 
   posix::PosixProcessInfo process;
-  posix::FolderFileSystem files(std::move(*folder));
+  // What saves of an earlier run, killed half-way, left where files cannot
+  // be made without a name.
+  const std::string stem = CaptureStem(process.ExecutablePath());
+  posix::RemoveAbandonedTemporaries(*folder, ::geteuid(),
+                                    [&stem](std::string_view leaf) { return IsCaptureFileName(leaf, stem); });
+  // A folder removed while the program runs is made again at the next
+  // capture, under the same checks as at start.
+  posix::FolderFileSystem files(std::move(*folder),
+                                [&folderPath] { return linux_app::OpenCaptureFolder(folderPath, ::geteuid()); });
   linux_app::CaptureFolderProcess captureProcess(process, folderPath);
 
   linux_app::TApplication Application(argv0, process.ExecutablePath());

@@ -1,6 +1,8 @@
 #include "platform/posix/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <stdio.h>
 #include <limits.h>
 #include <sys/random.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -115,16 +118,28 @@ Move MoveIntoPlace(int folder, const std::string& temporary, const std::string& 
   return MoveOverPlaceholder(folder, temporary, leaf);
 }
 
+// Gives an unnamed file (O_TMPFILE) its first name. A new link never
+// replaces what holds the name, so a taken name is refused as by the moves.
+Move LinkUnnamed(int folder, int file, const std::string& leaf) {
+  const std::string self = "/proc/self/fd/" + std::to_string(file);
+  if (::linkat(AT_FDCWD, self.c_str(), folder, leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return Move::kDone;
+  if (errno == EEXIST) return Move::kNameTaken;
+  // The descriptor itself, where the first way is barred; the kernel allows
+  // it to privileged callers only.
+  if (::linkat(file, "", folder, leaf.c_str(), AT_EMPTY_PATH) == 0) return Move::kDone;
+  return errno == EEXIST ? Move::kNameTaken : Move::kFailed;
+}
+
 class PosixOutputFile final : public platform::BufferedOutputFile {
  public:
+  // An empty temporaryName: the file is unnamed until committed.
   PosixOutputFile(UniqueFd folder, std::string temporaryName, UniqueFd file)
       : folder_(std::move(folder)), temporaryName_(std::move(temporaryName)), file_(std::move(file)) {}
 
   ~PosixOutputFile() override {
-    if (!committed_) {
-      file_.Reset();
-      ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
-    }
+    // An unnamed file vanishes with its descriptor; a named one is removed
+    // while its lock is still held, so no cleaner ever races us for it.
+    if (!committed_ && !temporaryName_.empty()) ::unlinkat(folder_.Get(), temporaryName_.c_str(), 0);
   }
 
   // Many pieces to the system in one call, straight from where they lie.
@@ -160,12 +175,15 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
       Flush();
       // The bytes must be on the disk before the name points at them, or a
       // crash just after the move can leave an empty picture under the name.
+      // A delayed write error (NFS) shows here too. The descriptor stays
+      // open until the file has its name: it holds the lock.
       if (::fsync(file_.Get()) != 0) throw StreamWriteError();
-      if (!file_.Close()) throw StreamWriteError();
       complete_ = true;
     }
     const std::string leaf = LeafOf(name);
-    switch (MoveIntoPlace(folder_.Get(), temporaryName_, leaf)) {
+    const Move move = temporaryName_.empty() ? LinkUnnamed(folder_.Get(), file_.Get(), leaf)
+                                             : MoveIntoPlace(folder_.Get(), temporaryName_, leaf);
+    switch (move) {
       case Move::kDone: break;
       case Move::kNameTaken: return false;
       case Move::kFailed: throw FileCreateError(name);
@@ -196,16 +214,43 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
   bool committed_ = false;
 };
 
-// The new file in folder, under a hidden name beginning with the final one,
-// so a crash leaves a file the user can tell belongs to that picture.
+constexpr std::size_t kSuffixLength = 6;
+
+// The hidden name a named temporary file takes: the final name's beginning,
+// so a file left by a crash tells which picture it was.
+std::string TemporaryNameFor(const std::string& leaf) {
+  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
+  return "." + leaf.substr(0, kLongestBase) + "." + RandomSuffix();
+}
+
+// Killed in the middle, a save leaves nothing behind only through a file
+// with no name (O_TMPFILE), which needs the file system's support and /proc
+// to be named at the end. Elsewhere it is named at once and locked while it
+// is written, so that RemoveAbandonedTemporaries can tell it from one whose
+// writer is gone.
+UniqueFd OpenUnnamed(int folder) {
+  static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
+  if (!canName) return {};
+  return UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+}
+
+// The picture gets the mode any new file of the user gets; should the mask
+// be unknown, it stays private. A file system that refuses modes (FAT
+// mounted for all users) keeps its own: the picture is saved all the same.
+void GiveUsersMode(int file) {
+  if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file, 0666 & ~*mask);
+}
+
 std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::string& name) {
   if (!folder) throw FileCreateError(name);
-  std::string base = LeafOf(name);
-  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
-  if (base.size() > kLongestBase) base.resize(kLongestBase);
+  if (UniqueFd unnamed = OpenUnnamed(folder.Get())) {
+    GiveUsersMode(unnamed.Get());
+    return std::make_unique<PosixOutputFile>(std::move(folder), std::string(), std::move(unnamed));
+  }
+  const std::string leaf = LeafOf(name);
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string temporaryName = "." + base + "." + RandomSuffix();
+    const std::string temporaryName = TemporaryNameFor(leaf);
     // O_EXCL: a name already taken, a symbolic link planted there included,
     // is never opened. Private until complete.
     UniqueFd file(::openat(folder.Get(), temporaryName.c_str(),
@@ -214,14 +259,23 @@ std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::strin
       if (errno == EEXIST) continue;
       throw FileCreateError(name);
     }
-    // The picture gets the mode any new file of the user gets; should the
-    // mask be unknown, it stays private. A file system that refuses modes
-    // (FAT mounted for all users) keeps its own: the picture is saved all
-    // the same.
-    if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file.Get(), 0666 & ~*mask);
+    // Not to be had only where the file system has no locks; such a file is
+    // then never taken for abandoned by a running save either way.
+    (void)::flock(file.Get(), LOCK_EX | LOCK_NB);
+    GiveUsersMode(file.Get());
     return std::make_unique<PosixOutputFile>(std::move(folder), temporaryName, std::move(file));
   }
   throw FileCreateError(name);
+}
+
+// The final name inside a temporary name of ours; empty when it is none.
+std::string_view FinalNameIn(std::string_view entry) {
+  if (entry.size() < 2 + kSuffixLength + 1 || entry.front() != '.') return {};
+  const std::size_t dot = entry.size() - kSuffixLength - 1;
+  if (entry[dot] != '.') return {};
+  for (const char c : entry.substr(dot + 1))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+  return entry.substr(1, dot - 1);
 }
 
 UniqueFd OpenFolderFd(const std::string& path) {
@@ -257,11 +311,48 @@ OpenFolder::OpenFolder(std::string path) : path_(std::move(path)), fd_(OpenFolde
   }
 }
 
+void RemoveAbandonedTemporaries(const OpenFolder& folder, uid_t user,
+                                const std::function<bool(std::string_view)>& isOurs) {
+  if (!folder.IsOpen()) return;
+  const int listing = ::fcntl(folder.Fd(), F_DUPFD_CLOEXEC, 0);
+  if (listing < 0) return;
+  DIR* const entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> closer(entries, ::closedir);
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view finalName = FinalNameIn(entry->d_name);
+    if (finalName.empty() || !isOurs(finalName)) continue;
+    // Opened without following a link and without waiting on a FIFO, then
+    // judged by what was opened: a regular file of this user, with no other
+    // name, that no running save holds locked.
+    const UniqueFd file(::openat(folder.Fd(), entry->d_name,
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!file || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != user ||
+        opened.st_nlink != 1 || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+      continue;
+    struct stat named {};
+    if (::fstatat(folder.Fd(), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+      ::unlinkat(folder.Fd(), entry->d_name, 0);
+  }
+}
+
 std::unique_ptr<platform::OutputFile> PosixFileSystem::CreateBeside(const std::string& name) {
   return CreateIn(OpenFolderFd(FolderOf(name)), name);
 }
 
+bool OpenFolder::Removed() const {
+  struct stat info {};
+  // A removed folder keeps its descriptor but no name: no link counts it.
+  return IsOpen() && ::fstat(fd_.Get(), &info) == 0 && info.st_nlink == 0;
+}
+
 std::unique_ptr<platform::OutputFile> FolderFileSystem::CreateBeside(const std::string& name) {
+  if (reopen_ && (!folder_.IsOpen() || folder_.Removed())) folder_ = reopen_();
   // Each file holds its own descriptor of the folder, so it outlives nothing.
   return CreateIn(UniqueFd(folder_.IsOpen() ? ::fcntl(folder_.Fd(), F_DUPFD_CLOEXEC, 0) : -1), name);
 }

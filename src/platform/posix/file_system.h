@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ class OpenFolder {
   const std::string& Path() const { return path_; }
   // The folder's owner; meaningful only when open.
   uid_t Owner() const { return owner_; }
+  // Open, and removed since it was opened.
+  bool Removed() const;
 
  private:
   std::string path_;
@@ -32,10 +35,13 @@ class OpenFolder {
   uid_t owner_ = 0;
 };
 
-// Files written through a temporary file created exclusively (under a name
-// no entry holds yet, never an existing file or link opened), flushed to disk
-// and moved to the final name only when complete and only when that name is
-// free. The mode is that of any new file of the user: 0666 less the umask.
+// Files written through a temporary file, flushed to disk and given the
+// final name only when complete and only when that name is free. The
+// temporary file has no name where the file system allows it (O_TMPFILE),
+// so a save killed half-way leaves nothing; elsewhere it is created
+// exclusively under a hidden name (never an existing file or link opened),
+// locked while it is written. The mode is that of any new file of the user:
+// 0666 less the umask.
 //
 // PosixFileSystem opens the folder of each name as it stands at that moment;
 // FolderFileSystem makes every file in one folder it holds open, whatever
@@ -47,13 +53,26 @@ class PosixFileSystem final : public platform::FileSystem {
 
 class FolderFileSystem final : public platform::FileSystem {
  public:
-  explicit FolderFileSystem(OpenFolder folder) : folder_(std::move(folder)) {}
+  // reopen, when given, opens the folder again by its path should the one
+  // held have been removed, or never have opened; it may raise the error
+  // that says why the folder found there must not be used.
+  explicit FolderFileSystem(OpenFolder folder, std::function<OpenFolder()> reopen = {})
+      : folder_(std::move(folder)), reopen_(std::move(reopen)) {}
   // FileCreateError(name) when the folder is not open.
   std::unique_ptr<platform::OutputFile> CreateBeside(const std::string& name) override;
 
  private:
   OpenFolder folder_;
+  std::function<OpenFolder()> reopen_;
 };
+
+// Removes from folder what saves killed before completing left there: the
+// hidden temporary files these file systems name (on file systems without
+// unnamed files), for a final name isOurs accepts, each a regular file of
+// user with no other name that no running save holds locked. Anything else,
+// another program's file or a link planted under such a name, stays.
+void RemoveAbandonedTemporaries(const OpenFolder& folder, uid_t user,
+                                const std::function<bool(std::string_view)>& isOurs);
 
 // The file-creation mask as /proc/self/status gives it ("Umask:\t0022");
 // nullopt when the text holds none.

@@ -9,6 +9,8 @@
 namespace vistrel {
 namespace {
 
+std::string LeafOfPath(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
+
 TEST(CaptureFileName, ReplacesTheLastExtensionOfTheLastElementWithTheTick) {
   struct Case { const char* path; std::uint32_t tick; const char* name; };
   for (const Case c : {
@@ -39,6 +41,22 @@ TEST(NumberedCaptureName, PutsTheNumberBeforeTheExtension) {
 // Earlier files under the names a capture could take, as an earlier system
 // start or a wrapped tick leaves them: each stays as it was, and the capture
 // takes the first free name.
+// What the names CaptureFileName and NumberedCaptureName make are told from
+// every other name: a cleaner keyed on it never takes another program's file.
+TEST(IsCaptureFileName, AcceptsTheNamesCapturesTakeAndNothingElse) {
+  for (const char* taken : {"vistrel123456.bmp", "vistrel0.png", "vistrel123456-2.bmp", "vistrel4294967295-100.png"})
+    EXPECT_TRUE(IsCaptureFileName(taken, "vistrel")) << taken;
+  for (const char* executable : {"/a/Cap.exe", "C:\\x.y\\Cap.exe", "/usr/bin/Cap", "Cap"}) {
+    EXPECT_EQ(CaptureStem(executable), "Cap") << executable;
+    EXPECT_TRUE(IsCaptureFileName(LeafOfPath(NumberedCaptureName(CaptureFileName(executable, 7), 3)), "Cap"));
+    EXPECT_TRUE(IsCaptureFileName(LeafOfPath(CaptureFileName(executable, 7, "png")), "Cap"));
+  }
+  for (const char* other : {"vistrel.bmp", "vistrel123456.bmp.bak", "vistrel123456.jpg", "vistrel12a.bmp",
+                            "vistrel123456-.bmp", "vistrel123456-2-3.bmp", "xvistrel1.bmp", "Vistrel1.bmp",
+                            "vistrel1.BMP", "vistrel-1.bmp", ""})
+    EXPECT_FALSE(IsCaptureFileName(other, "vistrel")) << other;
+}
+
 TEST(SaveCapture, KeepsEveryEarlierFileAndTakesTheFirstFreeName) {
   const std::string usual = "C:\\Tools\\Cap123456.bmp";
   struct Case {

@@ -70,14 +70,18 @@ TEST_F(PosixFileSystemTest, TakenNameIsLeftAsItWasAndTheFileTakesAnother) {
   EXPECT_EQ(Contents(PathOf("victim")), "not to be touched");
 }
 
-TEST_F(PosixFileSystemTest, DestroyedWithoutCommitRemovesItsTemporaryFile) {
+// The file being written has no name until it is complete (this folder's file
+// system makes unnamed files), so nothing of it is seen, and a save killed
+// half-way leaves nothing behind.
+TEST_F(PosixFileSystemTest, FileBeingWrittenIsSeenNowhereAndLeavesNothingWhenDroppedOrKilled) {
   std::ofstream(PathOf("Cap3.bmp")) << "earlier picture";
   {
     auto file = files_.CreateBeside(PathOf("Cap3.bmp"));
     WriteText(*file, std::string(200000, 'x'));  // past the buffer: on disk already
-    EXPECT_EQ(Entries().size(), 2u);
+    EXPECT_EQ(Entries(), std::set<std::string>{"Cap3.bmp"});
     EXPECT_FALSE(file->CommitAs(PathOf("Cap3.bmp")));
   }
+  KillSaveHalfWay(files_, PathOf("Cap3.bmp"));
   EXPECT_EQ(Entries(), std::set<std::string>{"Cap3.bmp"});
   EXPECT_EQ(Contents(PathOf("Cap3.bmp")), "earlier picture");
 }

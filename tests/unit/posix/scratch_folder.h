@@ -1,7 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +44,21 @@ class ScratchFolderTest : public ::testing::Test {
 
   static void WriteText(platform::OutputFile& file, const std::string& text) {
     file.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  }
+
+  // A save of name through files killed half-way, as SIGKILL or a power cut
+  // ends it: in a child process that dies by the signal in mid-write.
+  static void KillSaveHalfWay(platform::FileSystem& files, const std::string& name) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto file = files.CreateBeside(name);
+      WriteText(*file, std::string(300000, 'x'));  // past the buffer: on disk already
+      ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   }
 
   std::filesystem::path folder_;

@@ -72,6 +72,34 @@ TEST_F(UnsupportedMovesTest, RefusedFileModeStillSavesTheCapture) {
   EXPECT_EQ(Contents(PathOf("Cap4.bmp")), "picture");
 }
 
+// Without unnamed files a killed save leaves its hidden file; the next start
+// removes it, and only it: a save still running (it holds its file locked),
+// files of names that are not ours and links planted under our names stay.
+TEST_F(UnsupportedMovesTest, FileAKilledSaveLeftIsRemovedAtTheNextStartAndNothingElse) {
+  KillSaveHalfWay(files_, PathOf("vistrel123.bmp"));
+  const std::set<std::string> left = Entries();
+  ASSERT_EQ(left.size(), 1u);
+  const std::string abandoned = *left.begin();
+  EXPECT_EQ(abandoned.rfind(".vistrel123.bmp.", 0), 0u) << abandoned;
+
+  auto running = files_.CreateBeside(PathOf("vistrel124.bmp"));
+  WriteText(*running, "still being written");
+  std::ofstream(PathOf(".notes.txt.Ab12Cd")) << "another program's";
+  std::ofstream(PathOf("vistrel125.bmp")) << "a capture";
+  ASSERT_EQ(::symlink(PathOf("vistrel125.bmp").c_str(), PathOf(".vistrel126.bmp.Zz99Zz").c_str()), 0);
+  const std::set<std::string> before = Entries();
+
+  const auto isOurs = [](std::string_view name) { return name.starts_with("vistrel"); };
+  RemoveAbandonedTemporaries(OpenFolder(folder_.string()), ::geteuid(), isOurs);
+  std::set<std::string> expected = before;
+  expected.erase(abandoned);
+  EXPECT_EQ(Entries(), expected);
+
+  EXPECT_TRUE(running->CommitAs(PathOf("vistrel124.bmp")));
+  EXPECT_EQ(Contents(PathOf("vistrel124.bmp")), "still being written");
+  EXPECT_EQ(Contents(PathOf("vistrel125.bmp")), "a capture");
+}
+
 TEST_F(UnsupportedMovesTest, FailedSaveLeavesNothing) {
   {
     auto file = files_.CreateBeside(PathOf("Cap5.bmp"));

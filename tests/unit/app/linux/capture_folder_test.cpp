@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -84,23 +85,76 @@ TEST_F(CaptureFolderTest, RefusesAFolderOwnedByAnotherUserThanRoot) {
   }
 }
 
-// Held from the start: a folder removed while the program runs is not made
-// again, and the capture reports its file as any capture that cannot be
-// created does.
-TEST_F(CaptureFolderTest, FolderRemovedWhileRunningGivesTheCreateErrorNotANewFolder) {
+// What another user could change, by the folder's mode, its owner and the
+// folders above it. The folder's group is one the user shares with others.
+TEST_F(CaptureFolderTest, RefusesAFolderThatOtherUsersCanChangeOrSwap) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give folders away";
+  constexpr uid_t kUser = 1000;
+  constexpr uid_t kOther = 65534;
+  struct Case {
+    const char* name;
+    uid_t parentOwner;
+    mode_t parentMode;
+    uid_t owner;
+    mode_t mode;
+    const char* refusal;  // what the message says after the folder's path; null when taken
+  };
+  const Case cases[] = {
+      {"own", kUser, 0755, kUser, 0755, nullptr},
+      {"own-open-to-all", kUser, 0755, kUser, 0777, " can be written to by other users"},
+      {"own-open-to-a-shared-group", kUser, 0755, kUser, 0775, " can be written to by other users"},
+      {"roots-open-to-all", kUser, 0755, 0, 0777, " can be written to by other users"},
+      {"roots-sticky-like-tmp", kUser, 0755, 0, 01777, nullptr},
+      {"own-in-a-shared-folder", 0, 0777, kUser, 0755, " lies inside "},
+      {"own-in-a-sticky-shared-folder", 0, 01777, kUser, 0755, nullptr},
+      {"own-in-another-users-folder", kOther, 0755, kUser, 0755, " lies inside "},
+  };
+  for (const Case& c : cases) {
+    const fs::path parent = root_ / c.name;
+    const fs::path folder = parent / "shots";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chown(folder.c_str(), c.owner, kOther), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(parent.c_str(), c.parentOwner, c.parentOwner), 0);
+    ASSERT_EQ(::chmod(parent.c_str(), c.parentMode), 0);
+    try {
+      EXPECT_TRUE(OpenCaptureFolder(folder.string(), kUser).IsOpen()) << c.name;
+      EXPECT_EQ(c.refusal, nullptr) << c.name << " taken";
+    } catch (const UnsafeFolderError& error) {
+      ASSERT_NE(c.refusal, nullptr) << c.name << " refused: " << error.what();
+      const std::string text = error.what();
+      EXPECT_EQ(text.rfind("the capture folder " + folder.string() + c.refusal, 0), 0u) << text;
+      EXPECT_TRUE(text.ends_with("; choose a folder of your own with --dir")) << text;
+    }
+  }
+}
+
+TEST_F(CaptureFolderTest, UsersOwnGroupIsPrivateAGroupOthersShareIsNot) {
+  // root's group is root's own on every system these tests run on.
+  EXPECT_TRUE(IsPrivateGroup(0, 0));
+  EXPECT_FALSE(IsPrivateGroup(0, 65534));
+  EXPECT_FALSE(IsPrivateGroup(12345, 0));
+}
+
+// A folder removed while the program runs is made again at the next
+// capture, as at start, and checked again: one made again open to others is
+// refused with the reason.
+TEST_F(CaptureFolderTest, FolderRemovedWhileRunningIsMadeAgainAtTheNextCaptureAndCheckedAgain) {
   testing::FakeFiles process;
   process.executable = "/usr/bin/vistrel";
   const fs::path folder = root_ / "shots";
-  posix::FolderFileSystem files(OpenCaptureFolder(folder.string(), ::geteuid()));
+  const auto reopen = [&] { return OpenCaptureFolder(folder.string(), ::geteuid()); };
+  posix::FolderFileSystem files(reopen(), reopen);
   CaptureFolderProcess captures(process, folder.string());
   fs::remove(folder);
-  try {
-    SaveCapture(Bitmap(PixelFormat{32, {}}), captures, files);
-    FAIL() << "saved into a removed folder";
-  } catch (const FileCreateError& error) {
-    EXPECT_EQ(std::string(error.what()), FileCreateError((folder / "vistrel123456.bmp").string()).what());
-  }
-  EXPECT_FALSE(fs::exists(folder));
+  SaveCapture(Bitmap(PixelFormat{32, {}}), captures, files);
+  EXPECT_TRUE(fs::exists(folder / "vistrel123456.bmp"));
+
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_THROW(SaveCapture(Bitmap(PixelFormat{32, {}}), captures, files), UnsafeFolderError);
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(CaptureFolderTest, MakeFolderSaysWhenAFileStandsInTheWay) {
