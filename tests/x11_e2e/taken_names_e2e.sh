@@ -7,8 +7,9 @@
 #   swapped folder  the folder's path turned into a link to another folder
 #                   while the program runs: the capture still goes into the
 #                   folder it opened, none into the other
-#   removed folder  the capture is not saved ("ファイル ... を作成できません.")
-#                   and no folder is made again
+#   removed folder  the next capture makes the folder again at its path, as
+#                   at start, with the same checks: made again open to all
+#                   users, it is refused with a box that says so
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -97,15 +98,27 @@ echo "capture: $capture"
 [ -z "$(ls -A "$X11_WORK/elsewhere")" ] || fail "a file went into the folder the link leads to"
 
 echo "-- removed folder"
-rm -rf "$X11_WORK/opened"
+# Removed while the program runs: the next capture makes it again at its
+# path, as at start.
+rm -rf "$X11_WORK/opened" "$folder"
+xdotool key ctrl+F1
+capture=$(wait_for_file "$folder/vistrel*.bmp")
+echo "capture: $capture"
+[ -d "$folder" ] && [ ! -L "$folder" ] || fail "the folder was not made again"
+[ "$(head -c 2 "$capture")" = BM ] || fail "$capture is no BMP file"
+[ -z "$(ls -A "$X11_WORK/elsewhere")" ] || fail "a file went into the folder the link led to"
+
+echo "-- removed folder, made again open to all"
+# Checked again as at start: a folder others can write to is refused.
+rm -rf "$folder"
+mkdir -m 777 "$folder"
 xdotool key ctrl+F1
 text=$(x11_error_box)
 echo "error box: $text"
-grep -qxE "ファイル $folder/vistrel[0-9]+\.bmp を作成できません\." <<<"$text" ||
+grep -qF "the capture folder $folder can be written to by other users" <<<"$text" ||
   fail "the error box says \"$text\""
 x11_close_error_box
-[ ! -e "$X11_WORK/opened" ] || fail "the removed folder was made again"
-[ -z "$(ls -A "$X11_WORK/elsewhere")" ] || fail "a file went into the folder the link leads to"
+[ -z "$(ls -A "$folder")" ] || fail "a capture went into a folder open to all"
 
 x11_close_vistrel
 [ "$VISTREL_EXIT_CODE" -eq 0 ] || fail "exit code $VISTREL_EXIT_CODE"

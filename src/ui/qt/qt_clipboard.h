@@ -4,8 +4,8 @@
 
 namespace vistrel::ui {
 
-// The clipboard through Qt: the picture is offered as an image with the
-// file's pixels, and Qt answers other programs' requests for it (PNG, BMP)
+// The clipboard through Qt: the picture is offered as PNG and BMP with the
+// file's pixels, and Qt answers other programs' requests for it
 // while the program runs, as the X clipboard works. The image is made only
 // when a program asks for it, from the picture that was offered.
 class QtClipboard final : public platform::Clipboard {
