@@ -36,7 +36,9 @@ x11_setup() {
   # it out once it accepts connections, so tests started together never
   # race for one. -noreset: without it the server resets (pointer back to
   # the centre, grabs gone) whenever its last client disconnects.
-  Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp \
+  # X11_XVFB_ARGS: more of the server's options ("-extension MIT-SHM").
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 -screen 0 "$screen" -noreset -nolisten tcp ${X11_XVFB_ARGS:-} \
     3>"$X11_WORK/display" >"$X11_WORK/xvfb.log" 2>&1 &
   X11_PIDS+=($!)
   for i in $(seq 1 100); do
