@@ -200,28 +200,9 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
 // so a crash leaves a file the user can tell belongs to that picture.
 std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::string& name) {
   if (!folder) throw FileCreateError(name);
-  std::string base = LeafOf(name);
-  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
-  if (base.size() > kLongestBase) base.resize(kLongestBase);
-  constexpr int kAttempts = 100;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string temporaryName = "." + base + "." + RandomSuffix();
-    // O_EXCL: a name already taken, a symbolic link planted there included,
-    // is never opened. Private until complete.
-    UniqueFd file(::openat(folder.Get(), temporaryName.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file) {
-      if (errno == EEXIST) continue;
-      throw FileCreateError(name);
-    }
-    // The picture gets the mode any new file of the user gets; should the
-    // mask be unknown, it stays private. A file system that refuses modes
-    // (FAT mounted for all users) keeps its own: the picture is saved all
-    // the same.
-    if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file.Get(), 0666 & ~*mask);
-    return std::make_unique<PosixOutputFile>(std::move(folder), temporaryName, std::move(file));
-  }
-  throw FileCreateError(name);
+  std::optional<HiddenFile> file = CreateHiddenFile(folder.Get(), LeafOf(name));
+  if (!file) throw FileCreateError(name);
+  return std::make_unique<PosixOutputFile>(std::move(folder), std::move(file->name), std::move(file->fd));
 }
 
 UniqueFd OpenFolderFd(const std::string& path) {
@@ -229,6 +210,29 @@ UniqueFd OpenFolderFd(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<HiddenFile> CreateHiddenFile(int folder, std::string_view base) {
+  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
+  if (base.size() > kLongestBase) base = base.substr(0, kLongestBase);
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = "." + std::string(base) + "." + RandomSuffix();
+    // O_EXCL: a name already taken, a symbolic link planted there included,
+    // is never opened. Private until complete.
+    UniqueFd file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    // The file gets the mode any new file of the user gets; should the mask
+    // be unknown, it stays private. A file system that refuses modes (FAT
+    // mounted for all users) keeps its own: the file is made all the same.
+    if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file.Get(), 0666 & ~*mask);
+    return HiddenFile{std::move(name), std::move(file)};
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
 
 std::optional<mode_t> UmaskInStatus(std::string_view status) {
   constexpr std::string_view kKey = "Umask:";
