@@ -1,14 +1,9 @@
 #include "app/linux/hotkey_memory.h"
 
-#include <QSettings>
-#include <QString>
+#include "app/linux/hotkey_settings.h"
+#include "platform/posix/small_file.h"
 
 namespace vistrel::linux_app {
-namespace {
-
-constexpr const char* kKey = "hotkey/combination";
-
-}  // namespace
 
 std::string SettingsFile(const UserEnvironment& environment) {
   std::string folder;
@@ -23,18 +18,38 @@ std::string SettingsFile(const UserEnvironment& environment) {
 
 std::optional<TShortCut> SettingsHotKeyMemory::Recall() {
   if (file_.empty()) return std::nullopt;
-  const QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
-  if (settings.status() != QSettings::NoError || !settings.contains(kKey)) return std::nullopt;
-  const std::optional<TShortCut> combination = ParseHotKeyText(settings.value(kKey).toString().toStdString());
-  if (!combination || WithTheFieldsRule(*combination) != *combination) return std::nullopt;
-  return combination;
+  std::optional<std::string> text;
+  try {
+    text = posix::ReadSmallRegularFile(file_, kLongestSettingsFile, posix::Links::kRefuse);
+  } catch (const posix::FileError& e) {
+    warn_(std::string("the kept hotkey is ignored: ") + e.what());
+    return std::nullopt;
+  }
+  if (!text) return std::nullopt;
+  try {
+    return KeptHotKey(*text);
+  } catch (const HotKeySettingsError& e) {
+    warn_("the kept hotkey is ignored: " + file_ + ": " + e.what());
+    return std::nullopt;
+  }
 }
 
 void SettingsHotKeyMemory::Keep(TShortCut shortCut) {
-  if (file_.empty()) return;
-  QSettings settings(QString::fromStdString(file_), QSettings::IniFormat);
-  settings.setValue(kKey, QString::fromStdString(HotKeyText(shortCut)));
-  settings.sync();
+  std::string reason;
+  if (file_.empty()) {
+    reason = "no settings folder: the home folder is unknown and XDG_CONFIG_HOME names none";
+  } else {
+    try {
+      posix::ReplaceSmallFile(file_, HotKeySettingsText(shortCut));
+      return;
+    } catch (const posix::FileError& e) {
+      reason = e.what();
+    }
+  }
+  if (keepWarned_) return;
+  keepWarned_ = true;
+  const std::string hotKey = shortCut == 0 ? "turning the hotkey off" : "the hotkey " + HotKeyText(shortCut);
+  warn_(hotKey + " is not kept for the next run: " + reason);
 }
 
 }  // namespace vistrel::linux_app

@@ -21,6 +21,7 @@
 #include "app/linux/quit_signals.h"
 #include "app/linux/session.h"
 #include "app/linux/standard_streams.h"
+#include "app/linux/system_environment.h"
 #include "app/linux/x_event_pump.h"
 #include "capture/capture_screen.h"
 #include "capture/save_capture.h"
@@ -114,8 +115,11 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
                                                              : DefaultCaptureEncoder();
   ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow(), encoder);
   // The combination chosen with the field is kept for the next run; the
-  // command line's wins over it.
-  linux_app::SettingsHotKeyMemory memory(linux_app::SettingsFile(linux_app::SystemEnvironment()));
+  // command line's wins over it. A file that cannot be read or written is a
+  // warning: the hotkey works for this run all the same.
+  linux_app::SettingsHotKeyMemory memory(
+      linux_app::SettingsFile(linux_app::SystemEnvironment()),
+      [name](const std::string& warning) { std::cerr << name << ": warning: " << warning << '\n'; });
   return linux_app::RunProgram(Application, hotKeys,
                                [&capturer](CaptureView& view) { capturer.CaptureScreen(view); },
                                ui::HotKeyStart{options.hotKey, &memory});

@@ -1,17 +1,5 @@
 #include "app/linux/pictures_folder.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
-#include "platform/posix/unique_fd.h"
-
 namespace vistrel::linux_app {
 namespace {
 
@@ -99,49 +87,6 @@ std::string PicturesFolder(const UserEnvironment& environment) {
   }
   if (home.empty()) throw NoHomeError();
   return home + "/Pictures";
-}
-
-std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit) {
-  // O_NONBLOCK: opening a named pipe would otherwise wait for a writer.
-  const posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  struct stat info {};
-  if (!file || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::uintmax_t>(info.st_size) > limit)
-    return std::nullopt;
-  // Read one byte past the limit: the file may have grown since fstat.
-  std::string text(limit + 1, '\0');
-  std::size_t size = 0;
-  while (size < text.size()) {
-    const ssize_t got = ::read(file.Get(), text.data() + size, text.size() - size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
-  }
-  if (size > limit) return std::nullopt;
-  text.resize(size);
-  return text;
-}
-
-UserEnvironment SystemEnvironment() {
-  UserEnvironment environment;
-  environment.variable = [](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  };
-  environment.file = [](const std::string& path) { return ReadSmallRegularFile(path, kLongestSettingsFile); };
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    environment.home = home;
-  } else {
-    // getpwuid_r, as other threads may use the password database too.
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry{};
-    passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result)
-      environment.home = result->pw_dir;
-  }
-  return environment;
 }
 
 }  // namespace vistrel::linux_app

@@ -40,16 +40,8 @@ class NoHomeError : public std::runtime_error {
 // that is unknown, rather than making a folder at the file system's root.
 std::string PicturesFolder(const UserEnvironment& environment);
 
-// The longest user-dirs.dirs read; a longer file is no such file.
+// The longest settings file read (user-dirs.dirs, vistrel.conf); a longer
+// one is refused unread.
 inline constexpr std::size_t kLongestSettingsFile = 64 * 1024;
-
-// The text of path when it is a regular file (a link to one included) of at
-// most limit bytes; nullopt for anything else, a named pipe or a device
-// included, which are never waited on.
-std::optional<std::string> ReadSmallRegularFile(const std::string& path, std::size_t limit);
-
-// The running process's environment, files (through ReadSmallRegularFile)
-// and home folder ($HOME, else the password database).
-UserEnvironment SystemEnvironment();
 
 }  // namespace vistrel::linux_app

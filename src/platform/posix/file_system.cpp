@@ -216,13 +216,6 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
 
 constexpr std::size_t kSuffixLength = 6;
 
-// The hidden name a named temporary file takes: the final name's beginning,
-// so a file left by a crash tells which picture it was.
-std::string TemporaryNameFor(const std::string& leaf) {
-  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
-  return "." + leaf.substr(0, kLongestBase) + "." + RandomSuffix();
-}
-
 // Killed in the middle, a save leaves nothing behind only through a file
 // with no name (O_TMPFILE), which needs the file system's support and /proc
 // to be named at the end. Elsewhere it is named at once and locked while it
@@ -234,9 +227,9 @@ UniqueFd OpenUnnamed(int folder) {
   return UniqueFd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
 }
 
-// The picture gets the mode any new file of the user gets; should the mask
-// be unknown, it stays private. A file system that refuses modes (FAT
-// mounted for all users) keeps its own: the picture is saved all the same.
+// A file gets the mode any new file of the user gets; should the mask be
+// unknown, it stays private. A file system that refuses modes (FAT mounted
+// for all users) keeps its own: the file is made all the same.
 void GiveUsersMode(int file) {
   if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file, 0666 & ~*mask);
 }
@@ -247,25 +240,12 @@ std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::strin
     GiveUsersMode(unnamed.Get());
     return std::make_unique<PosixOutputFile>(std::move(folder), std::string(), std::move(unnamed));
   }
-  const std::string leaf = LeafOf(name);
-  constexpr int kAttempts = 100;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    const std::string temporaryName = TemporaryNameFor(leaf);
-    // O_EXCL: a name already taken, a symbolic link planted there included,
-    // is never opened. Private until complete.
-    UniqueFd file(::openat(folder.Get(), temporaryName.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file) {
-      if (errno == EEXIST) continue;
-      throw FileCreateError(name);
-    }
-    // Not to be had only where the file system has no locks; such a file is
-    // then never taken for abandoned by a running save either way.
-    (void)::flock(file.Get(), LOCK_EX | LOCK_NB);
-    GiveUsersMode(file.Get());
-    return std::make_unique<PosixOutputFile>(std::move(folder), temporaryName, std::move(file));
-  }
-  throw FileCreateError(name);
+  std::optional<HiddenFile> file = CreateHiddenFile(folder.Get(), LeafOf(name));
+  if (!file) throw FileCreateError(name);
+  // Not to be had only where the file system has no locks; such a file is
+  // then never taken for abandoned by a running save either way.
+  (void)::flock(file->fd.Get(), LOCK_EX | LOCK_NB);
+  return std::make_unique<PosixOutputFile>(std::move(folder), std::move(file->name), std::move(file->fd));
 }
 
 // The final name inside a temporary name of ours; empty when it is none.
@@ -283,6 +263,28 @@ UniqueFd OpenFolderFd(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<HiddenFile> CreateHiddenFile(int folder, std::string_view base) {
+  constexpr std::size_t kLongestBase = 200;  // leaves room in a 255-byte name
+  if (base.size() > kLongestBase) base = base.substr(0, kLongestBase);
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // The final name's beginning, so a file left by a crash tells which
+    // picture it was.
+    std::string name = "." + std::string(base) + "." + RandomSuffix();
+    // O_EXCL: a name already taken, a symbolic link planted there included,
+    // is never opened. Private until complete.
+    UniqueFd file(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file) {
+      if (errno == EEXIST) continue;
+      return std::nullopt;
+    }
+    GiveUsersMode(file.Get());
+    return HiddenFile{std::move(name), std::move(file)};
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
 
 std::optional<mode_t> UmaskInStatus(std::string_view status) {
   constexpr std::string_view kKey = "Umask:";

@@ -74,6 +74,17 @@ class FolderFileSystem final : public platform::FileSystem {
 void RemoveAbandonedTemporaries(const OpenFolder& folder, uid_t user,
                                 const std::function<bool(std::string_view)>& isOurs);
 
+// A new, empty file in the folder that folder holds open, under a hidden name
+// made of base (cut to 200 bytes): "." base "." and six random characters.
+// It is created exclusively, so no file or link already there is ever
+// opened, and gets the mode any new file of the user gets (0666 less the
+// umask). nullopt, errno telling why, when none can be made.
+struct HiddenFile {
+  std::string name;
+  UniqueFd fd;
+};
+std::optional<HiddenFile> CreateHiddenFile(int folder, std::string_view base);
+
 // The file-creation mask as /proc/self/status gives it ("Umask:\t0022");
 // nullopt when the text holds none.
 std::optional<mode_t> UmaskInStatus(std::string_view status);

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 namespace vistrel::linux_app {
@@ -142,40 +137,6 @@ TEST(PicturesFolder, AnUnknownHomeIsAnErrorWhenTheHomeIsNeeded) {
       EXPECT_THROW(PicturesFolder(environment.Get()), NoHomeError) << c.what;
     }
   }
-}
-
-class SettingsFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  std::string Write(const char* name, const std::string& text) {
-    const std::string path = (root_ / name).string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  std::filesystem::path root_;
-};
-
-// Only a regular file of at most 64 KiB is read; anything else, a named pipe
-// with no writer included, is no file at all, at once.
-TEST_F(SettingsFileTest, ReadsOnlyARegularFileUpToTheLimit) {
-  const std::string full(kLongestSettingsFile, 'x');
-  EXPECT_EQ(ReadSmallRegularFile(Write("full", full), kLongestSettingsFile), full);
-  EXPECT_EQ(ReadSmallRegularFile(Write("over", full + "x"), kLongestSettingsFile), std::nullopt);
-  EXPECT_EQ(ReadSmallRegularFile(Write("empty", ""), kLongestSettingsFile), "");
-  std::filesystem::create_symlink(root_ / "empty", root_ / "link");
-  EXPECT_EQ(ReadSmallRegularFile((root_ / "link").string(), kLongestSettingsFile), "");
-  EXPECT_EQ(ReadSmallRegularFile(root_.string(), kLongestSettingsFile), std::nullopt);
-  EXPECT_EQ(ReadSmallRegularFile((root_ / "missing").string(), kLongestSettingsFile), std::nullopt);
-  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(ReadSmallRegularFile((root_ / "pipe").string(), kLongestSettingsFile), std::nullopt);
-  EXPECT_EQ(ReadSmallRegularFile("/dev/zero", kLongestSettingsFile), std::nullopt);
 }
 
 }  // namespace
