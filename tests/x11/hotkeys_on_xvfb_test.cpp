@@ -326,6 +326,192 @@ TEST_F(HotKeysOnX, AHandlersErrorReachesTheCallerAndTheNextPressStillArrives) {
   EXPECT_EQ(Settle(2), 2);
 }
 
+// A client of the test's own whose window holds the keyboard focus: the
+// focus on a child of an override-redirect top-level window (no window
+// manager moves it), as GTK keeps it on a child of its own. It counts the
+// focus losses of the top-level window (those that make Firefox roll up its
+// popups) and the presses of F1 that reach the focused window.
+class FocusedClient {
+ public:
+  FocusedClient() {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    top = XCreateWindow(client.Get(), client.Root(), 10, 10, 200, 100, 0, CopyFromParent,
+                        InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    focus = XCreateSimpleWindow(client.Get(), top, 0, 0, 200, 100, 0, 0, 0);
+    XSelectInput(client.Get(), top, FocusChangeMask);
+    XSelectInput(client.Get(), focus, KeyPressMask);
+    XMapWindow(client.Get(), focus);
+    XMapWindow(client.Get(), top);
+    XSync(client.Get(), False);
+    TakeFocus();
+  }
+  FocusedClient(const FocusedClient&) = delete;
+  FocusedClient& operator=(const FocusedClient&) = delete;
+
+  void TakeFocus() {
+    XSetInputFocus(client.Get(), focus, RevertToParent, CurrentTime);
+    XSync(client.Get(), False);
+    Count();
+    topFocusOuts = 0;
+  }
+
+  // Reads what arrived since the last look.
+  void Count() {
+    while (XPending(client.Get()) > 0) {
+      XEvent event;
+      XNextEvent(client.Get(), &event);
+      if (event.type == FocusOut && event.xfocus.window == top) ++topFocusOuts;
+      if (event.type == KeyPress && event.xkey.window == focus && event.xkey.keycode == F1(client))
+        ++f1Presses;
+    }
+  }
+
+  Display client;
+  ::Window top = None;
+  ::Window focus = None;
+  int topFocusOuts = 0;
+  int f1Presses = 0;
+};
+
+// Whether another client's try of Ctrl+F1 under the mask on the window is
+// refused: someone holds it there. A granted try ends with its connection.
+bool CtrlF1HeldOn(::Window window, unsigned mask = ControlMask) {
+  Display other;
+  ErrorTrap trap(other.Get());
+  XGrabKey(other.Get(), F1(other), mask, window, False, GrabModeAsync, GrabModeAsync);
+  return !trap.Sync() && trap.FirstErrorCode() == BadAccess;
+}
+
+class HotKeysWhileTheirModifiersAreDown : public HotKeysOnX {
+ public:
+  void TearDown() override {
+    [[maybe_unused]] const int status = std::system("xdotool keyup ctrl");
+    registry.reset();
+  }
+
+  bool PumpUntil(const std::function<bool()>& condition) {
+    const auto end = Clock::now() + 5s;
+    while (!condition()) {
+      if (Clock::now() > end) return false;
+      Pump(20ms);
+    }
+    return true;
+  }
+
+  ::Window Root() const { return display.Root(); }
+
+  static ::Window FocusNow() {
+    Display probe;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(probe.Get(), &focus, &revert);
+    return focus == PointerRoot || focus == None ? probe.Root() : focus;
+  }
+};
+
+TEST_F(HotKeysWhileTheirModifiersAreDown, APressIsTakenOnTheFocusedWindowAndMovesNoFocus) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  FocusedClient program;
+  Type("keydown ctrl");
+  ASSERT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(program.focus); }))
+      << "Ctrl+F1 is not held on the focused window while Ctrl is down";
+  EXPECT_FALSE(CtrlF1HeldOn(Root())) << "the root's Ctrl+F1 would win over the focused window's";
+  EXPECT_TRUE(CtrlF1HeldOn(Root(), ControlMask | kNumLockMask)) << "the other lock mixes stay on the root";
+  Type("key F1");
+  EXPECT_EQ(Settle(1), 1);
+  Type("keyup ctrl");
+  EXPECT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(Root()); })) << "Ctrl+F1 is not back on the root";
+  EXPECT_FALSE(CtrlF1HeldOn(program.focus)) << "Ctrl+F1 stays grabbed on the focused window";
+  program.Count();
+  EXPECT_EQ(program.topFocusOuts, 0) << "the press moved the keyboard focus";
+  EXPECT_EQ(program.f1Presses, 0) << "the press reached the focused window";
+  // Typed fast, the press may come before the move: it fires all the same.
+  Type("key ctrl+F1");
+  EXPECT_EQ(Settle(2), 2);
+}
+
+TEST_F(HotKeysWhileTheirModifiersAreDown, TheMixInEffectUnderTheLockKeysIsTheOneThatMoves) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  FocusedClient program;
+  Type("key Num_Lock");
+  ASSERT_EQ(LockedModifiers(), kNumLockMask);
+  Type("keydown ctrl");
+  EXPECT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(program.focus, ControlMask | kNumLockMask); }));
+  EXPECT_TRUE(CtrlF1HeldOn(Root())) << "a mix not in effect left the root";
+  Type("key F1");
+  EXPECT_EQ(Settle(1), 1);
+  Type("keyup ctrl");
+  EXPECT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(Root(), ControlMask | kNumLockMask); }));
+  Type("key Num_Lock");
+  program.Count();
+  EXPECT_EQ(program.topFocusOuts, 0);
+  EXPECT_EQ(program.f1Presses, 0);
+}
+
+TEST_F(HotKeysWhileTheirModifiersAreDown, TheGrabFollowsTheFocusToAnotherWindow) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  FocusedClient first;
+  FocusedClient second;
+  first.TakeFocus();
+  Type("keydown ctrl");
+  ASSERT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(first.focus); }));
+  second.TakeFocus();
+  EXPECT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(second.focus); }))
+      << "Ctrl+F1 did not follow the focus";
+  EXPECT_FALSE(CtrlF1HeldOn(first.focus));
+  EXPECT_FALSE(CtrlF1HeldOn(Root()));
+  Type("key F1");
+  EXPECT_EQ(Settle(1), 1);
+  Type("keyup ctrl");
+  EXPECT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(Root()); }));
+  EXPECT_FALSE(CtrlF1HeldOn(second.focus));
+  second.Count();
+  EXPECT_EQ(second.topFocusOuts, 0);
+  EXPECT_EQ(second.f1Presses, 0);
+}
+
+TEST_F(HotKeysWhileTheirModifiersAreDown, TheFocusedWindowGoneTheGrabComesBackToTheRoot) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  auto program = std::make_unique<FocusedClient>();
+  Type("keydown ctrl");
+  ASSERT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(program->focus); }));
+  // Its windows go with its connection; the focus reverts to the root, where
+  // the window manager may put it on a window of its own.
+  program.reset();
+  EXPECT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(Root()) || CtrlF1HeldOn(FocusNow()); }))
+      << "Ctrl+F1 is held neither on the root nor on the window with the focus now";
+  Type("key F1");
+  EXPECT_EQ(Settle(1), 1);
+}
+
+TEST_F(HotKeysWhileTheirModifiersAreDown, ACombinationAnotherClientTakesOnTheRootMeanwhileIsLost) {
+  ASSERT_EQ(registry->Add(kCtrlBit, kVkF1, Counter()), 0);
+  FocusedClient program;
+  Type("keydown ctrl");
+  ASSERT_TRUE(PumpUntil([&] { return CtrlF1HeldOn(program.focus); }));
+  auto holder = std::make_unique<Display>();
+  ASSERT_TRUE(GrabCtrlF1(*holder, {ControlMask}));
+  Type("keyup ctrl");
+  std::optional<platform::HotKeysLost> lost;
+  const auto end = Clock::now() + 5s;
+  while (!lost && Clock::now() < end) {
+    try {
+      Pump(50ms);
+    } catch (const platform::HotKeysLost& raised) {
+      lost = raised;
+    }
+  }
+  ASSERT_TRUE(lost.has_value()) << "the loss was not raised";
+  ASSERT_EQ(lost->Keys().size(), 1u);
+  EXPECT_EQ(lost->Keys()[0].modifiers, platform::kModControl);
+  EXPECT_EQ(lost->Keys()[0].key, kVkF1);
+  EXPECT_FALSE(CtrlF1HeldOn(program.focus)) << "Ctrl+F1 stays grabbed on the focused window";
+  holder.reset();
+  Display third;
+  EXPECT_TRUE(GrabCtrlF1(third, EveryLockMix())) << "something of the lost combination stayed grabbed";
+}
+
 // Another client's passive grab of Ctrl on a keycode under each mask; true
 // when the server granted every one.
 bool GrabCtrlKeycode(const Display& client, KeyCode keycode, const std::vector<unsigned>& masks) {

@@ -177,11 +177,14 @@ x11_captures() { find "$1" -maxdepth 1 \( -name '*.bmp' -o -name '*.png' \) | so
 # last key, lets go, waits for the one new picture in FOLDER and prints its
 # path. The modifiers go down first because the focused program may redraw
 # on them (GTK shows its focus ring on any key); the screenshot then shows
-# the screen the capture sees.
+# the screen the capture sees. X11_WHILE_HELD, when set, is a command run
+# once the modifiers are down, before the screenshot (a wait for what the
+# program does on them).
 x11_capture_with() {
   local keys=$1 folder=$2 shot=$3 before new i
   before=$(x11_captures "$folder")
   if [ "${keys%+*}" != "$keys" ]; then xdotool keydown "${keys%+*}"; fi
+  if [ -n "${X11_WHILE_HELD:-}" ]; then $X11_WHILE_HELD; fi
   x11_still_screenshot "$shot"
   xdotool key "${keys##*+}"
   if [ "${keys%+*}" != "$keys" ]; then xdotool keyup "${keys%+*}"; fi

@@ -47,6 +47,7 @@ X11HotKeyPlatform::X11HotKeyPlatform(Display& display)
 X11HotKeyPlatform::~X11HotKeyPlatform() {
   for (const Registration& registration : registrations_)
     if (registration.held) Ungrab(registration);
+  Watch(None);
 }
 
 void X11HotKeyPlatform::ReadLockMasks() {
@@ -80,6 +81,7 @@ bool X11HotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32
   Registration registration{window, id, modifiers, key, {}, ModifierMaskOf(modifiers)};
   if (!Regrab(registration)) return false;
   registrations_.push_back(std::move(registration));
+  placedFor_.reset();
   return true;
 }
 
@@ -89,6 +91,7 @@ void X11HotKeyPlatform::UnregisterHotKey(platform::WindowHandle window, std::int
   if (it == registrations_.end()) return;
   if (it->held) Ungrab(*it);
   registrations_.erase(it);
+  if (!IsAwayOn(watched_)) Watch(None);
 }
 
 void X11HotKeyPlatform::DispatchPendingEvents() {
@@ -96,10 +99,12 @@ void X11HotKeyPlatform::DispatchPendingEvents() {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
+    const bool focusMayHaveMoved = FocusMayHaveMoved(event);
     const std::optional<KeyEvent> key = reader_.Read(event);
     // Followed at once: the presses queued behind the change were typed on
     // the new map.
     if (reader_.TakeMappingChange()) FollowKeyboardMapping();
+    if (focusMayHaveMoved || placedFor_ != reader_.Modifiers()) Place();
     if (!key) continue;
     if (!key->press) {
       filter_.Release(key->source, key->keycode, key->time);
@@ -115,13 +120,25 @@ bool X11HotKeyPlatform::HasQueuedEvents() const {
   return XEventsQueued(display_.Get(), QueuedAlready) > 0;
 }
 
-bool X11HotKeyPlatform::Grab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks) {
+bool X11HotKeyPlatform::Grab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks,
+                             ::Window window) {
   ErrorTrap trap(display_.Get());
   for (const KeyCode keycode : keycodes)
     for (const unsigned mask : masks)
-      XGrabKey(display_.Get(), keycode, mask, display_.Root(), False, GrabModeAsync, GrabModeAsync);
-  // Another client's grab of the same key and modifiers comes back as BadAccess.
+      XGrabKey(display_.Get(), keycode, mask, window, False, GrabModeAsync, GrabModeAsync);
+  // Another client's grab of the same key and modifiers on the window comes
+  // back as BadAccess; a window gone as BadWindow.
   return trap.Sync();
+}
+
+void X11HotKeyPlatform::Ungrab(const std::vector<KeyCode>& keycodes,
+                               const std::vector<unsigned>& masks, ::Window window) {
+  // Ungrabbing a mix that another client holds leaves that client's grab
+  // alone; another client's window may be gone.
+  ErrorTrap trap(display_.Get());
+  for (const KeyCode keycode : keycodes)
+    for (const unsigned mask : masks) XUngrabKey(display_.Get(), keycode, mask, window);
+  trap.Sync();
 }
 
 bool X11HotKeyPlatform::HeldElsewhere(const std::vector<KeyCode>& keycodes, unsigned mask,
@@ -135,8 +152,12 @@ bool X11HotKeyPlatform::HeldElsewhere(const std::vector<KeyCode>& keycodes, unsi
 }
 
 void X11HotKeyPlatform::FollowKeyboardMapping() {
-  for (Registration& registration : registrations_)
+  for (Registration& registration : registrations_) {
     if (registration.held) Ungrab(registration);
+    registration.away = None;
+  }
+  Watch(None);
+  placedFor_.reset();
   ReadLockMasks();
   std::vector<platform::LostHotKey> lost;
   for (Registration& registration : registrations_) {
@@ -153,7 +174,7 @@ bool X11HotKeyPlatform::Regrab(Registration& registration) {
       HotKeyKeycodes(display_.Get(), registration.key, KeySymForVirtualKey(registration.key));
   if (registration.keycodes.empty()) return false;
   if (HeldElsewhere(registration.keycodes, registration.mask, &registration)) return false;
-  if (Grab(registration.keycodes, GrabMasks(registration.mask))) return true;
+  if (Grab(registration.keycodes, GrabMasks(registration.mask), display_.Root())) return true;
   // Some mixes may have been granted before another client's grab refused
   // one: the combination is ours under every mix or under none.
   Ungrab(registration);
@@ -161,12 +182,103 @@ bool X11HotKeyPlatform::Regrab(Registration& registration) {
 }
 
 void X11HotKeyPlatform::Ungrab(const Registration& registration) {
-  // Ungrabbing a mix that another client holds leaves that client's grab alone.
+  Ungrab(registration.keycodes, GrabMasks(registration.mask), display_.Root());
+  if (registration.away != None)
+    Ungrab(registration.keycodes, {registration.awayMask}, registration.away);
+}
+
+void X11HotKeyPlatform::Place() {
+  const unsigned state = reader_.Modifiers();
+  placedFor_ = state;
+  // As a press is matched: the combination's modifiers exactly, whatever
+  // lock keys are on; the grab then takes the mix with those locks.
+  const unsigned held = state & ~lockUnion_ & 0xFF;
+  const unsigned mix = state & 0xFF;
+  const auto wanted = [&](const Registration& r) {
+    if (!r.held || r.mask != held || held == 0) return false;
+    const std::vector<unsigned> masks = GrabMasks(r.mask);
+    return std::find(masks.begin(), masks.end(), mix) != masks.end();
+  };
+  ::Window target = None;
+  if (std::any_of(registrations_.begin(), registrations_.end(), wanted)) {
+    // Watched before it is grabbed on, and asked again after: a focus that
+    // moved in between would otherwise go unnoticed.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      target = FocusedWindow();
+      Watch(target);
+      if (FocusedWindow() == target) break;
+    }
+  }
+  std::vector<platform::LostHotKey> lost;
+  for (Registration& r : registrations_) {
+    const ::Window wantedWindow = wanted(r) ? target : None;
+    if (r.away != None && (r.away != wantedWindow || r.awayMask != mix) && !ComeBack(r))
+      lost.push_back({r.modifiers, r.key});
+    if (r.held && r.away == None && wantedWindow != None) Leave(r, wantedWindow, mix);
+  }
+  if (!IsAwayOn(watched_)) Watch(None);
+  if (!lost.empty()) throw platform::HotKeysLost(std::move(lost));
+}
+
+void X11HotKeyPlatform::Leave(Registration& registration, ::Window window, unsigned mix) {
+  if (!Grab(registration.keycodes, {mix}, window)) {
+    Ungrab(registration.keycodes, {mix}, window);
+    return;
+  }
+  Ungrab(registration.keycodes, {mix}, display_.Root());
+  registration.away = window;
+  registration.awayMask = mix;
+}
+
+bool X11HotKeyPlatform::ComeBack(Registration& registration) {
+  const bool granted = Grab(registration.keycodes, {registration.awayMask}, display_.Root());
+  Ungrab(registration.keycodes, {registration.awayMask}, registration.away);
+  registration.away = None;
+  if (granted) return true;
+  // Another client's grab of it on the root would win over any of ours.
+  Ungrab(registration);
+  registration.held = false;
+  return false;
+}
+
+::Window X11HotKeyPlatform::FocusedWindow() const {
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_.Get(), &focus, &revert);
+  if (focus == PointerRoot || focus == display_.Root()) return None;
+  return focus;
+}
+
+bool X11HotKeyPlatform::IsAwayOn(::Window window) const {
+  return window != None && std::any_of(registrations_.begin(), registrations_.end(),
+                                       [window](const Registration& r) { return r.away == window; });
+}
+
+void X11HotKeyPlatform::Watch(::Window window) {
+  if (window == watched_) return;
+  // Our own selection on another client's window: its own stays as it is.
   ErrorTrap trap(display_.Get());
-  for (const KeyCode keycode : registration.keycodes)
-    for (const unsigned mask : GrabMasks(registration.mask))
-      XUngrabKey(display_.Get(), keycode, mask, display_.Root());
-  trap.Sync();
+  if (watched_ != None) XSelectInput(display_.Get(), watched_, NoEventMask);
+  if (window != None) XSelectInput(display_.Get(), window, FocusChangeMask | StructureNotifyMask);
+  watched_ = window;
+}
+
+bool X11HotKeyPlatform::FocusMayHaveMoved(const XEvent& event) const {
+  if (watched_ == None) return false;
+  switch (event.type) {
+    case FocusIn:
+    case FocusOut:
+      // A grab's own focus changes (ours while a press is taken, a menu's
+      // while it holds the keyboard) leave the focus where it was.
+      return event.xfocus.window == watched_ &&
+             (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed);
+    case UnmapNotify:
+      return event.xunmap.window == watched_;
+    case DestroyNotify:
+      return event.xdestroywindow.window == watched_;
+    default:
+      return false;
+  }
 }
 
 std::vector<unsigned> X11HotKeyPlatform::GrabMasks(unsigned mask) const {
@@ -207,6 +319,7 @@ void X11HotKeyPlatform::DestroyWindow(platform::WindowHandle window) {
     if (it->held) Ungrab(*it);
     it = registrations_.erase(it);
   }
+  if (!IsAwayOn(watched_)) Watch(None);
 }
 
 }  // namespace vistrel::x11

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/hotkey_platform.h"
@@ -36,6 +37,20 @@ namespace vistrel::x11 {
 // grabbed again on the keys that now give its keysym, under the lock masks
 // the new map has; one that cannot be is no longer matched and
 // DispatchPendingEvents raises platform::HotKeysLost for it.
+//
+// A grab that takes a press makes the server move the keyboard focus to the
+// grab's window until the key is let go: the focused window gets a FocusOut,
+// and Firefox rolls up every popup (menus, <select> lists, tooltips) on it.
+// A grab on the focused window itself moves nothing. So while the modifiers
+// of a combination are down, its mix of them under the lock keys on now
+// (the one the next press is matched under) is grabbed on the focused
+// window instead of the root, and on the root again once they change; a
+// root grab would win over it, an ancestor's grab coming first. The key is
+// held throughout: each move grabs the new window before it lets the old one
+// go. While it is away the focused window is watched: should the focus move
+// on, the mix follows it (a press typed in between reaches the new window).
+// Should another client take that mix on the root while it is away, the
+// combination is lost as at a mapping change, with platform::HotKeysLost.
 // The platform must outlive its message windows.
 class X11HotKeyPlatform final : public platform::HotKeyPlatform {
  public:
@@ -84,17 +99,48 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
     std::vector<KeyCode> keycodes;  // every key that gives it (HotKeyKeycodes)
     unsigned mask = 0;  // the combination's X modifiers, without lock keys
     bool held = true;   // grabbed under every lock mix; false once lost to a remapping
+    // The focused window that awayMask (one of the lock mixes) is grabbed on
+    // instead of the root while the combination's modifiers are down; None
+    // while every mix is on the root.
+    ::Window away = None;
+    unsigned awayMask = 0;
   };
 
   // True when the server granted the grab of every keycode under every one
-  // of the masks.
-  bool Grab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks);
+  // of the masks on the window.
+  bool Grab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks,
+            ::Window window);
+  void Ungrab(const std::vector<KeyCode>& keycodes, const std::vector<unsigned>& masks,
+              ::Window window);
   // Whether a registration other than except holds one of the keycodes under
   // the mask.
   bool HeldElsewhere(const std::vector<KeyCode>& keycodes, unsigned mask,
                      const Registration* except) const;
+  // Every mix of the registration, on the root and where it is away.
   void Ungrab(const Registration& registration);
   std::vector<unsigned> GrabMasks(unsigned mask) const;
+  // Puts each held registration's mixes where the modifier state now wants
+  // them: the one in effect on the focused window while the combination's
+  // modifiers are down, all on the root otherwise. Throws HotKeysLost for a
+  // mix that cannot come back to the root.
+  void Place();
+  // Grabs the registration's mix on the window, then lets the root's go; it
+  // stays on the root when the window refuses (gone, or held there).
+  void Leave(Registration& registration, ::Window window, unsigned mix);
+  // Grabs the away mix on the root again, then lets the window's go. False
+  // when the root refuses it: the registration is then let go everywhere.
+  bool ComeBack(Registration& registration);
+  // The window with the keyboard focus; None when it is the root, None or
+  // PointerRoot (the window under the pointer).
+  ::Window FocusedWindow() const;
+  // Whether some registration's mix is away on the window.
+  bool IsAwayOn(::Window window) const;
+  // Selects the focus and structure events of the window that a mix is away
+  // on, and no longer those of the one watched before.
+  void Watch(::Window window);
+  // Whether the event tells that the keyboard focus may have left the
+  // watched window: a focus change that no grab made, or its unmapping or end.
+  bool FocusMayHaveMoved(const XEvent& event) const;
   void ReadLockMasks();
   // Ungrabs everything held under the old map, then grabs every
   // registration again under the new one; throws HotKeysLost for those that
@@ -117,6 +163,10 @@ class X11HotKeyPlatform final : public platform::HotKeyPlatform {
   std::map<platform::WindowHandle, platform::MessageHandler> windows_;
   platform::WindowHandle nextWindow_ = 1;
   std::vector<Registration> registrations_;
+  ::Window watched_ = None;
+  // The modifier state the mixes were placed for; nullopt once something
+  // else moved them (registering, a mapping change), for the next event.
+  std::optional<unsigned> placedFor_;
 };
 
 }  // namespace vistrel::x11

@@ -41,6 +41,9 @@ class KeyEventReader {
   KeyEventReader& operator=(const KeyEventReader&) = delete;
 
   bool ReadsRawEvents() const { return rawEvents_; }
+  // The modifier state (the bits of a core event's state) as XKB last
+  // reported it, lock keys included; always 0 without raw events.
+  unsigned Modifiers() const { return modifiers_; }
 
   // The key event that event is, if any. Keeps the modifier state and Xlib's
   // copy of the keyboard map current; every other event gives nothing.
