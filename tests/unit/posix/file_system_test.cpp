@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 
 // What FolderFileSystem does beyond what every system's file system does
 // (tests/contract/file_system_contract_test.cpp).
-using PosixFileSystemTest = testing::ScratchFolderTest;
+using FolderFileSystemTest = testing::ScratchFolderTest;
 
 // The file being written has no name until it is complete (this folder's file
 // system makes unnamed files), so nothing of it is seen, and a save killed
 // half-way leaves nothing behind.
-TEST_F(PosixFileSystemTest, FileBeingWrittenIsSeenNowhereAndLeavesNothingWhenDroppedOrKilled) {
+TEST_F(FolderFileSystemTest, FileBeingWrittenIsSeenNowhereAndLeavesNothingWhenDroppedOrKilled) {
   std::ofstream(PathOf("Cap3.bmp")) << "earlier picture";
   {
     auto file = Files().CreateBeside(NameOf("Cap3.bmp"));
@@ -45,7 +45,7 @@ TEST_F(PosixFileSystemTest, FileBeingWrittenIsSeenNowhereAndLeavesNothingWhenDro
   EXPECT_EQ(Contents(PathOf("Cap3.bmp")), "earlier picture");
 }
 
-TEST_F(PosixFileSystemTest, NewFileGetsTheModeTheUmaskAllows) {
+TEST_F(FolderFileSystemTest, NewFileGetsTheModeTheUmaskAllows) {
   const mode_t old = ::umask(027);
   auto file = Files().CreateBeside(NameOf("Cap6.bmp"));
   EXPECT_TRUE(file->CommitAs("Cap6.bmp"));
@@ -65,7 +65,7 @@ TEST(UmaskInStatus, ReadsTheOctalMaskOrNothing) {
 
 // The folder is held from the start: whatever later stands at its path, the
 // files go into the folder that was opened, or nowhere.
-TEST_F(PosixFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForALink) {
+TEST_F(FolderFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForALink) {
   fs::create_directory(PathOf("shared"));
   fs::create_directory(PathOf("elsewhere"));
   OpenFolder folder(PathOf("shared"));
@@ -83,7 +83,7 @@ TEST_F(PosixFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForAL
   EXPECT_TRUE(fs::is_empty(PathOf("elsewhere")));
 }
 
-TEST_F(PosixFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
+TEST_F(FolderFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
   fs::create_directory(PathOf("gone"));
   FolderFileSystem removed{OpenFolder(PathOf("gone"))};
   fs::remove(PathOf("gone"));
@@ -102,7 +102,7 @@ TEST_F(PosixFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
 
 // Runs go to the system in one writev each, straight from where they lie;
 // the bytes they give are checked with every system's.
-TEST_F(PosixFileSystemTest, FileTakesRunsInOneSystemCall) {
+TEST_F(FolderFileSystemTest, FileTakesRunsInOneSystemCall) {
   EXPECT_TRUE(Files().CreateBeside(NameOf("Cap10.bmp"))->GathersRuns());
 }
 

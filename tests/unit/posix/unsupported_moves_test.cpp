@@ -1,6 +1,7 @@
 // Saves on a file system that refuses RENAME_NOREPLACE, hard links and file
 // modes (unsupported_moves_shim.c is preloaded): every capture still lands
-// under its name, whole, and none replaces a file that stands there.
+// under its name, whole, and none replaces a file that stands there; and on
+// a disk whose flush reports a lost write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -96,6 +97,19 @@ TEST_F(UnsupportedMovesTest, FileAKilledSaveLeftIsRemovedAtTheNextStartAndNothin
   EXPECT_TRUE(running->CommitAs("vistrel124.bmp"));
   EXPECT_EQ(Contents(PathOf("vistrel124.bmp")), "still being written");
   EXPECT_EQ(Contents(PathOf("vistrel125.bmp")), "a capture");
+}
+
+// The bytes must be on the disk before the name points at them: a flush
+// that reports a lost write fails the save, and no name is given.
+TEST_F(UnsupportedMovesTest, FlushThatFailsGivesTheStreamWriteErrorAndNoName) {
+  {
+    auto file = Files().CreateBeside(NameOf("Cap6.bmp"));
+    WriteText(*file, "picture");
+    ::setenv("VISTREL_SHIM_FAIL_FSYNC", "1", 1);
+    EXPECT_THROW(file->CommitAs("Cap6.bmp"), StreamWriteError);
+    ::unsetenv("VISTREL_SHIM_FAIL_FSYNC");
+  }
+  EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(UnsupportedMovesTest, FailedSaveLeavesNothing) {
