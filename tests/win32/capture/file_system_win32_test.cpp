@@ -217,6 +217,102 @@ TEST_F(Win32FilesTest, ProgramOpeningEveryNewFileAtOnceNeitherLosesACaptureNorKe
   }
 }
 
+// Points this program's import of function (from dll) at replacement while
+// it lives: the program's own calls of the system go through that table.
+class ImportPatch {
+ public:
+  ImportPatch(const char* dll, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<std::uint8_t*>(::GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name != 0; ++entry) {
+      if (::lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), dll) != 0) continue;
+      const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
+      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+      for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+        const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+        if (std::string_view(reinterpret_cast<const char*>(named->Name)) != function) continue;
+        slot_ = &slots->u1.Function;
+        original_ = *slot_;
+        Store(reinterpret_cast<ULONG_PTR>(replacement));
+        return;
+      }
+    }
+  }
+  ~ImportPatch() {
+    if (slot_) Store(original_);
+  }
+  ImportPatch(const ImportPatch&) = delete;
+  ImportPatch& operator=(const ImportPatch&) = delete;
+
+  bool Patched() const { return slot_ != nullptr; }
+  ULONG_PTR Original() const { return original_; }
+
+ private:
+  void Store(ULONG_PTR value) {
+    DWORD old = 0;
+    ::VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+    *slot_ = value;
+    ::VirtualProtect(slot_, sizeof *slot_, old, &old);
+  }
+
+  ULONG_PTR* slot_ = nullptr;
+  ULONG_PTR original_ = 0;
+};
+
+// What the stand-in for FlushFileBuffers saw and does.
+struct FlushWatch {
+  std::wstring finalPath;  // whether something stands here at each flush
+  int flushes = 0;
+  bool nameStoodAtAFlush = false;
+  bool fail = false;
+  ULONG_PTR real = 0;
+};
+FlushWatch flushWatch;
+
+BOOL WINAPI WatchedFlush(HANDLE file) {
+  ++flushWatch.flushes;
+  if (::GetFileAttributesW(flushWatch.finalPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    flushWatch.nameStoodAtAFlush = true;
+  if (flushWatch.fail) {
+    ::SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+  }
+  return reinterpret_cast<BOOL(WINAPI*)(HANDLE)>(flushWatch.real)(file);
+}
+
+// The bytes reach the disk before the name points at them: the file is
+// flushed once, while nothing stands under its name yet, and a flush that
+// reports a lost write (a network share, a stick pulled out) fails the save
+// with no name given and nothing left.
+TEST_F(Win32FilesTest, FileIsFlushedBeforeItHasItsNameAndAFailedFlushLeavesNothing) {
+  const ImportPatch patch("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&WatchedFlush));
+  ASSERT_TRUE(patch.Patched()) << "this program does not import FlushFileBuffers";
+  flushWatch = FlushWatch{folder + L"\\Cap13.bmp", 0, false, false, patch.Original()};
+  {
+    auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap13.bmp"));
+    WriteBmp(Picture(), *file);
+    WriteAll(folder + L"\\Cap14.bmp", "planted");
+    EXPECT_FALSE(file->CommitAs("Cap14.bmp"));
+    EXPECT_TRUE(file->CommitAs("Cap13.bmp"));
+  }
+  EXPECT_EQ(flushWatch.flushes, 1) << "flushed once, before the first name it tried";
+  EXPECT_FALSE(flushWatch.nameStoodAtAFlush);
+  EXPECT_EQ(ReadAll(folder + L"\\Cap13.bmp"), EncodeBmp(Picture()));
+
+  flushWatch = FlushWatch{folder + L"\\Cap15.bmp", 0, false, true, patch.Original()};
+  {
+    auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap15.bmp"));
+    WriteBmp(Picture(), *file);
+    EXPECT_THROW(file->CommitAs("Cap15.bmp"), StreamWriteError);
+  }
+  EXPECT_EQ(flushWatch.flushes, 1);
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap13.bmp", L"Cap14.bmp"}));
+}
+
 TEST_F(Win32FilesTest, SavesIntoAFolderPastTheOldPathLimit) {
   std::wstring deep = folder;
   while (deep.size() <= MAX_PATH) {
