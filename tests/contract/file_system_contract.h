@@ -49,9 +49,8 @@ class FolderUnderTest {
   // would close it.
   virtual void ReleaseOccupants() = 0;
 
-  // Makes writes past limit bytes fail, as on a full disk, while the
-  // returned object lives; null where the system gives no way to do that
-  // from inside a test.
+  // Makes writes that would take a file past limit bytes fail, as on a
+  // full disk, while the returned object lives.
   virtual std::shared_ptr<void> LimitWrites(std::size_t limit) = 0;
 };
 

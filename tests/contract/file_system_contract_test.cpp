@@ -165,9 +165,6 @@ TEST_F(FileSystemContract, WriteThatFailsGivesTheStreamWriteErrorAndLeavesNothin
   const ByteRun halves[] = {{picture.data(), 150000}, {picture.data() + 150000, 150000}};
   {
     const std::shared_ptr<void> limit = folder_->LimitWrites(100000);
-    if (!limit) {
-      GTEST_SKIP() << "no full disk to be had here; e2e.capture.failed-saves fills a folder";
-    }
     for (const bool inRuns : {false, true}) {
       SCOPED_TRACE(inRuns ? "in runs" : "in one write");
       auto file = Create("Cap8.bmp");

@@ -10,6 +10,7 @@
 #include "platform/win32/file_system.h"
 #include "platform/win32/text.h"
 #include "platform/win32/unique_handles.h"
+#include "support/import_patch.h"
 
 namespace vistrel::contract {
 namespace {
@@ -32,6 +33,35 @@ void RemoveTree(const std::wstring& path) {
   }
   ::RemoveDirectoryW(path.c_str());
 }
+
+// Writes that would take a file on the disk past a size fail as on a full
+// disk, while this lives: the program's WriteFile goes to a stand-in. Other
+// handles (the test's own output) are written as ever.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::size_t limit)
+      : patch_("kernel32.dll", "WriteFile", reinterpret_cast<void*>(&LimitedWrite)) {
+    limit_ = limit;
+    real_ = patch_.Original<decltype(::WriteFile)>();
+    if (!patch_.Patched()) throw std::runtime_error("this program does not import WriteFile");
+  }
+
+ private:
+  static BOOL WINAPI LimitedWrite(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    LARGE_INTEGER at{};
+    if (::GetFileType(file) == FILE_TYPE_DISK && ::SetFilePointerEx(file, LARGE_INTEGER{}, &at, FILE_CURRENT) &&
+        std::uint64_t(at.QuadPart) + size > limit_) {
+      if (written) *written = 0;
+      ::SetLastError(ERROR_DISK_FULL);
+      return FALSE;
+    }
+    return real_(file, data, size, written, overlapped);
+  }
+
+  static inline std::size_t limit_ = 0;
+  static inline decltype(::WriteFile)* real_ = nullptr;
+  testing::ImportPatch patch_;
+};
 
 class Win32Folder final : public FolderUnderTest {
  public:
@@ -108,7 +138,7 @@ class Win32Folder final : public FolderUnderTest {
   }
   void ReleaseOccupants() override { held_.clear(); }
 
-  std::shared_ptr<void> LimitWrites(std::size_t) override { return nullptr; }
+  std::shared_ptr<void> LimitWrites(std::size_t limit) override { return std::make_shared<FileSizeLimit>(limit); }
 
  private:
   std::wstring PathOf(const std::string& leaf) const { return path_ + L"\\" + win32::Widen(leaf); }

@@ -19,6 +19,7 @@
 #include "platform/win32/long_path.h"
 #include "platform/win32/text.h"
 #include "support/errors.h"
+#include "support/import_patch.h"
 
 namespace vistrel {
 namespace {
@@ -217,59 +218,13 @@ TEST_F(Win32FilesTest, ProgramOpeningEveryNewFileAtOnceNeitherLosesACaptureNorKe
   }
 }
 
-// Points this program's import of function (from dll) at replacement while
-// it lives: the program's own calls of the system go through that table.
-class ImportPatch {
- public:
-  ImportPatch(const char* dll, const char* function, void* replacement) {
-    auto* base = reinterpret_cast<std::uint8_t*>(::GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-         entry->Name != 0; ++entry) {
-      if (::lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), dll) != 0) continue;
-      const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
-      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
-      for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-        const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-        if (std::string_view(reinterpret_cast<const char*>(named->Name)) != function) continue;
-        slot_ = &slots->u1.Function;
-        original_ = *slot_;
-        Store(reinterpret_cast<ULONG_PTR>(replacement));
-        return;
-      }
-    }
-  }
-  ~ImportPatch() {
-    if (slot_) Store(original_);
-  }
-  ImportPatch(const ImportPatch&) = delete;
-  ImportPatch& operator=(const ImportPatch&) = delete;
-
-  bool Patched() const { return slot_ != nullptr; }
-  ULONG_PTR Original() const { return original_; }
-
- private:
-  void Store(ULONG_PTR value) {
-    DWORD old = 0;
-    ::VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-    *slot_ = value;
-    ::VirtualProtect(slot_, sizeof *slot_, old, &old);
-  }
-
-  ULONG_PTR* slot_ = nullptr;
-  ULONG_PTR original_ = 0;
-};
-
 // What the stand-in for FlushFileBuffers saw and does.
 struct FlushWatch {
   std::wstring finalPath;  // whether something stands here at each flush
   int flushes = 0;
   bool nameStoodAtAFlush = false;
   bool fail = false;
-  ULONG_PTR real = 0;
+  BOOL(WINAPI* real)(HANDLE) = nullptr;
 };
 FlushWatch flushWatch;
 
@@ -281,7 +236,7 @@ BOOL WINAPI WatchedFlush(HANDLE file) {
     ::SetLastError(ERROR_IO_DEVICE);
     return FALSE;
   }
-  return reinterpret_cast<BOOL(WINAPI*)(HANDLE)>(flushWatch.real)(file);
+  return flushWatch.real(file);
 }
 
 // The bytes reach the disk before the name points at them: the file is
@@ -289,9 +244,9 @@ BOOL WINAPI WatchedFlush(HANDLE file) {
 // reports a lost write (a network share, a stick pulled out) fails the save
 // with no name given and nothing left.
 TEST_F(Win32FilesTest, FileIsFlushedBeforeItHasItsNameAndAFailedFlushLeavesNothing) {
-  const ImportPatch patch("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&WatchedFlush));
+  const testing::ImportPatch patch("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&WatchedFlush));
   ASSERT_TRUE(patch.Patched()) << "this program does not import FlushFileBuffers";
-  flushWatch = FlushWatch{folder + L"\\Cap13.bmp", 0, false, false, patch.Original()};
+  flushWatch = FlushWatch{folder + L"\\Cap13.bmp", 0, false, false, patch.Original<BOOL WINAPI(HANDLE)>()};
   {
     auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap13.bmp"));
     WriteBmp(Picture(), *file);
@@ -303,7 +258,7 @@ TEST_F(Win32FilesTest, FileIsFlushedBeforeItHasItsNameAndAFailedFlushLeavesNothi
   EXPECT_FALSE(flushWatch.nameStoodAtAFlush);
   EXPECT_EQ(ReadAll(folder + L"\\Cap13.bmp"), EncodeBmp(Picture()));
 
-  flushWatch = FlushWatch{folder + L"\\Cap15.bmp", 0, false, true, patch.Original()};
+  flushWatch = FlushWatch{folder + L"\\Cap15.bmp", 0, false, true, patch.Original<BOOL WINAPI(HANDLE)>()};
   {
     auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap15.bmp"));
     WriteBmp(Picture(), *file);
