@@ -90,7 +90,7 @@ std::string UsageText(std::string_view programName, std::string_view folderRule,
          "  -h, --help         show this help and exit\n"
          "\n"
          "Captures are named after the program and the time since system start in\n"
-         "milliseconds, for example " + CaptureFileName(name, 123456) + " (or .png). " +
+         "milliseconds, for example " + CaptureFileName({"", CaptureStem(name)}, 123456).leaf + " (or .png). " +
          std::string(folderRule) + "\n\n" + std::string(systemNotes);
 }
 

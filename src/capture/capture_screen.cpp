@@ -73,11 +73,13 @@ void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& regio
 }
 
 ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
-                               platform::FileSystem& files, platform::Clipboard& clipboard,
+                               platform::FileSystem& files, CaptureDestination destination,
+                               platform::Clipboard& clipboard,
                                platform::WindowHandle applicationWindow, ImageEncoder& encoder)
     : screen_(screen),
       process_(process),
       files_(files),
+      destination_(std::move(destination)),
       clipboard_(clipboard),
       applicationWindow_(applicationWindow),
       encoder_(encoder) {}
@@ -125,7 +127,7 @@ void ScreenCapturer::CaptureScreen(CaptureView& view) {
     if (result.HasPicture()) clipboard_.PutPicture(results_.front());
   };
   try {
-    SaveCapture(result, process_, files_, encoder_);
+    SaveCapture(result, destination_, process_, files_, encoder_);
   } catch (...) {
     try {
       offer();

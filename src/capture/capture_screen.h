@@ -36,7 +36,7 @@ void CropToRegion(const Bitmap& desktop, const Rect& origin, const Region& regio
 class ScreenCapturer {
  public:
   ScreenCapturer(platform::ScreenPlatform& screen, platform::ProcessInfo& process,
-                 platform::FileSystem& files, platform::Clipboard& clipboard,
+                 platform::FileSystem& files, CaptureDestination destination, platform::Clipboard& clipboard,
                  platform::WindowHandle applicationWindow,
                  ImageEncoder& encoder = DefaultCaptureEncoder());
 
@@ -46,6 +46,7 @@ class ScreenCapturer {
   platform::ScreenPlatform& screen_;
   platform::ProcessInfo& process_;
   platform::FileSystem& files_;
+  CaptureDestination destination_;
   platform::Clipboard& clipboard_;
   platform::WindowHandle applicationWindow_;
   ImageEncoder& encoder_;

@@ -6,20 +6,16 @@
 
 namespace vistrel {
 
-std::string CaptureFileName(const std::string& executablePath, std::uint32_t tickCount,
-                            std::string_view fileType) {
-  const std::string extension = std::to_string(tickCount) + "." + std::string(fileType);
-  const auto last = executablePath.find_last_of(".\\/:");
-  if (last != std::string::npos && executablePath[last] == '.')
-    return executablePath.substr(0, last) + extension;
-  return executablePath + extension;
+platform::FileName CaptureFileName(const CaptureDestination& destination, std::uint32_t tickCount,
+                                   std::string_view extension) {
+  return {destination.folder, destination.stem + std::to_string(tickCount) + "." + std::string(extension)};
 }
 
-std::string NumberedCaptureName(const std::string& name, unsigned number) {
+std::string NumberedCaptureName(const std::string& leaf, unsigned number) {
   // Before the extension CaptureFileName gave it (".bmp", ".png").
-  const auto separator = name.find_last_of(".\\/:");
-  const std::size_t stem = separator != std::string::npos && name[separator] == '.' ? separator : name.size();
-  return name.substr(0, stem) + "-" + std::to_string(number) + name.substr(stem);
+  const auto dot = leaf.rfind('.');
+  const std::size_t stem = dot != std::string::npos ? dot : leaf.size();
+  return leaf.substr(0, stem) + "-" + std::to_string(number) + leaf.substr(stem);
 }
 
 namespace {
@@ -56,19 +52,18 @@ ImageEncoder& DefaultCaptureEncoder() {
   return bmp;
 }
 
-void SaveCapture(const Bitmap& bitmap, platform::ProcessInfo& process,
+void SaveCapture(const Bitmap& bitmap, const CaptureDestination& destination, platform::ProcessInfo& process,
                  platform::FileSystem& files, ImageEncoder& encoder) {
-  const std::uint32_t tick = process.TickCount();
-  const std::string name = CaptureFileName(process.ExecutablePath(), tick, encoder.Extension());
+  const platform::FileName name = CaptureFileName(destination, process.TickCount(), encoder.Extension());
   auto file = files.CreateBeside(name);
   encoder.Encode(bitmap, *file);
   // The tick restarts with the system and wraps after 49.7 days, so its name
   // can belong to an earlier picture: that one is kept, never replaced.
-  if (file->CommitAs(name)) return;
+  if (file->CommitAs(name.leaf)) return;
   for (unsigned number = 2; number <= kLastCaptureNumber; ++number) {
-    if (file->CommitAs(NumberedCaptureName(name, number))) return;
+    if (file->CommitAs(NumberedCaptureName(name.leaf, number))) return;
   }
-  throw FileCreateError(name);
+  throw FileCreateError(name.Whole());
 }
 
 }  // namespace vistrel

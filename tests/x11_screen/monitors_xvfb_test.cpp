@@ -266,14 +266,12 @@ TEST_F(RandrScreenTest, CaptureKeepsWhatTheMonitorsShowAndWhitensTheRest) {
   const TemporaryFolder folder;
   class : public platform::ProcessInfo {
    public:
-    std::string ExecutablePath() override { return folder->string() + "/Cap.exe"; }
+    std::string ExecutablePath() override { return "/usr/local/bin/Cap"; }
     std::uint32_t TickCount() override { return 7; }
-    const fs::path* folder = nullptr;
   } process;
-  process.folder = &folder.Path();
-  posix::PosixFileSystem files;
+  posix::FolderFileSystem files{posix::OpenFolder(folder.Path().string())};
   vistrel::testing::FakeClipboard clipboard;
-  ScreenCapturer capturer(*platform_, process, files, clipboard, 0);
+  ScreenCapturer capturer(*platform_, process, files, {folder.Path().string() + "/", "Cap"}, clipboard, 0);
   class : public CaptureView {
    public:
     void ShowPicture(std::shared_ptr<const Bitmap>) override {}

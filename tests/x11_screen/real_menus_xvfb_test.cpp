@@ -129,14 +129,11 @@ bool WaitUntil(const std::function<bool()>& condition) {
   return condition();
 }
 
-class ProcessInFolder final : public platform::ProcessInfo {
+// The clock at a fixed tick, so the capture's name is known.
+class FixedTick final : public platform::ProcessInfo {
  public:
-  explicit ProcessInFolder(fs::path folder) : folder_(std::move(folder)) {}
-  std::string ExecutablePath() override { return (folder_ / "Cap.exe").string(); }
+  std::string ExecutablePath() override { return "/usr/local/bin/Cap"; }
   std::uint32_t TickCount() override { return 77; }
-
- private:
-  fs::path folder_;
 };
 
 class NoView final : public CaptureView {
@@ -322,10 +319,10 @@ class RealMenusTest : public ::testing::Test {
     XFree(cursor);
     XCloseDisplay(others);
 
-    ProcessInFolder process(folder_);
-    posix::PosixFileSystem files;
+    FixedTick process;
+    posix::FolderFileSystem files{posix::OpenFolder(folder_.string())};
     vistrel::testing::FakeClipboard clipboard;
-    ScreenCapturer capturer(platform_, process, files, clipboard, 0);
+    ScreenCapturer capturer(platform_, process, files, {folder_.string() + "/", "Cap"}, clipboard, 0);
     NoView view;
     capturer.CaptureScreen(view);
 

@@ -430,14 +430,11 @@ class CapturedPicture final : public CaptureView {
   std::int32_t height = -1;
 };
 
-class ProcessInFolder final : public platform::ProcessInfo {
+// The clock at a fixed tick, so the capture's name is known.
+class FixedTick final : public platform::ProcessInfo {
  public:
-  explicit ProcessInFolder(fs::path folder) : folder_(std::move(folder)) {}
-  std::string ExecutablePath() override { return (folder_ / "Cap.exe").string(); }
+  std::string ExecutablePath() override { return "/usr/local/bin/Cap"; }
   std::uint32_t TickCount() override { return 4242; }
-
- private:
-  fs::path folder_;
 };
 
 TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen) {
@@ -488,10 +485,10 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
 
   const TemporaryFolder folder;
   const std::string screenshot = Screenshot(folder.Path());
-  ProcessInFolder process(folder.Path());
-  posix::PosixFileSystem files;
+  FixedTick process;
+  posix::FolderFileSystem files{posix::OpenFolder(folder.Path().string())};
   vistrel::testing::FakeClipboard clipboard;
-  ScreenCapturer capturer(*platform_, process, files, clipboard, 0);
+  ScreenCapturer capturer(*platform_, process, files, {folder.Path().string() + "/", "Cap"}, clipboard, 0);
   CapturedPicture view;
   capturer.CaptureScreen(view);
 

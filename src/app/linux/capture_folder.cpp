@@ -15,16 +15,9 @@
 
 namespace vistrel::linux_app {
 
-CaptureFolderProcess::CaptureFolderProcess(platform::ProcessInfo& process, std::string folder)
-    : process_(process), folder_(std::move(folder)) {
-  while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
-}
-
-std::string CaptureFolderProcess::ExecutablePath() {
-  const std::string executable = process_.ExecutablePath();
-  const auto slash = executable.find_last_of('/');
-  const std::string name = slash == std::string::npos ? executable : executable.substr(slash + 1);
-  return (folder_ == "/" ? "" : folder_) + "/" + name;
+std::string CaptureFolderName(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path.empty() || path == "/" ? path : path + "/";
 }
 
 namespace {

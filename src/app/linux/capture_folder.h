@@ -5,29 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/file_system.h"
 #include "platform/posix/file_system.h"
 
 namespace vistrel::linux_app {
 
-// The capture takes its file name from the executable's path ("vistrel" at
-// tick 123456 gives vistrel123456.bmp beside it). On Linux the captures go
-// to the user's pictures folder instead, so this presents the executable as
-// if it lay there: folder/<executable's file name>. The tick is the real
-// process's.
-class CaptureFolderProcess final : public platform::ProcessInfo {
- public:
-  CaptureFolderProcess(platform::ProcessInfo& process, std::string folder);
-
-  std::string ExecutablePath() override;
-  std::uint32_t TickCount() override { return process_.TickCount(); }
-
-  const std::string& Folder() const { return folder_; }
-
- private:
-  platform::ProcessInfo& process_;
-  std::string folder_;
-};
+// The capture folder as the captures' names begin with it (a FileName's
+// folder): path with one final "/" ("/home/u/Pictures/" for
+// "/home/u/Pictures" or "/home/u/Pictures//").
+std::string CaptureFolderName(std::string path);
 
 // A capture folder the program must not write into; what() says why.
 class UnsafeFolderError : public std::runtime_error {

@@ -97,7 +97,6 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   // capture, under the same checks as at start.
   posix::FolderFileSystem files(std::move(*folder),
                                 [&folderPath] { return linux_app::OpenCaptureFolder(folderPath, ::geteuid()); });
-  linux_app::CaptureFolderProcess captureProcess(process, folderPath);
 
   linux_app::TApplication Application(argv0, process.ExecutablePath());
   linux_app::EndOnLostServer();
@@ -113,7 +112,8 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   libdeflate::PngEncoder png;
   ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
                                                              : DefaultCaptureEncoder();
-  ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow(), encoder);
+  ScreenCapturer capturer(screen, process, files, {linux_app::CaptureFolderName(folderPath), stem}, clipboard,
+                          screen.DesktopWindow(), encoder);
   // The combination chosen with the field is kept for the next run; the
   // command line's wins over it. A file that cannot be read or written is a
   // warning: the hotkey works for this run all the same.

@@ -24,15 +24,15 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
-CaptureFolderProcess::CaptureFolderProcess(platform::ProcessInfo& process, const std::string& folder)
-    : process_(process), given_(folder), folder_(FullPath(win32::Widen(folder))) {
+CaptureFolder::CaptureFolder(const std::string& folder)
+    : given_(folder), folder_(FullPath(win32::Widen(folder))) {
   if (folder_.empty()) folder_ = win32::Widen(folder);
   // "C:\" keeps its separator: without it the name would be relative to the
   // drive's current folder.
   while (folder_.size() > 3 && IsSeparator(folder_.back())) folder_.pop_back();
 }
 
-void CaptureFolderProcess::MakeNow() {
+void CaptureFolder::MakeNow() {
   // No folder name holds one, so it can only be a quote kept by accident.
   if (given_.find('"') != std::string::npos)
     throw UsageError("the folder of --dir has a '\"' in it: " + given_ +
@@ -40,13 +40,18 @@ void CaptureFolderProcess::MakeNow() {
   if (!MakeFolders(folder_)) throw UsageError("the folder of --dir cannot be made: " + given_);
 }
 
-std::string CaptureFolderProcess::ExecutablePath() {
-  MakeFolders(folder_);
-  const std::string executable = process_.ExecutablePath();
-  const auto separator = executable.find_last_of("\\/:");
-  const std::string name = separator == std::string::npos ? executable : executable.substr(separator + 1);
+std::string CaptureFolder::Name() const {
   const std::string folder = win32::Narrow(folder_);
-  return IsSeparator(folder_.back()) ? folder + name : folder + "\\" + name;
+  return IsSeparator(folder_.back()) ? folder : folder + "\\";
+}
+
+std::string ExecutableFolderName(const std::string& executablePath) {
+  return executablePath.substr(0, executablePath.find_last_of("\\/:") + 1);
+}
+
+std::unique_ptr<platform::OutputFile> RemadeFolderFiles::CreateBeside(const platform::FileName& name) {
+  MakeFolders(folder_);
+  return files_.CreateBeside(name);
 }
 
 bool MakeFolders(const std::wstring& folder) {

@@ -1,18 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
 
 namespace vistrel::win32_app {
 
-// With --dir the captures go to another folder under the same name rule:
-// the capture's name is made from this executable path, folder\<the real
-// executable's file name>. The tick is the real process's.
-class CaptureFolderProcess final : public platform::ProcessInfo {
+// The folder --dir names, where the captures go instead of beside the
+// executable, under the same name rule.
+class CaptureFolder {
  public:
   // folder: UTF-8, relative ones taken from the current folder at start.
-  CaptureFolderProcess(platform::ProcessInfo& process, const std::string& folder);
+  explicit CaptureFolder(const std::string& folder);
 
   // Makes the folder and its parents now, at start, so a folder --dir gets
   // wrong is told before any window opens: a UsageError when it has a quote
@@ -20,16 +20,35 @@ class CaptureFolderProcess final : public platform::ProcessInfo {
   // let the backslash keep the closing quote) or cannot be made.
   void MakeNow();
 
-  // Also makes the folder and its parents when missing, so a folder removed
-  // while the program runs comes back with the next capture; when that
-  // fails, creating the file reports it.
-  std::string ExecutablePath() override;
-  std::uint32_t TickCount() override { return process_.TickCount(); }
+  // The folder as the captures' names begin with it (a FileName's folder):
+  // its full path and one separator, "C:\Shots\".
+  std::string Name() const;
+  // The full path, no final separator (but a drive's root's).
+  const std::wstring& Path() const { return folder_; }
 
  private:
-  platform::ProcessInfo& process_;
   std::string given_;    // as the command line gave it
-  std::wstring folder_;  // full path, no final separator
+  std::wstring folder_;
+};
+
+// The executable's folder, where the captures go without --dir, as a
+// FileName's folder: its path up to and with its last separator
+// ("C:\Tools\Cap.exe" gives "C:\Tools\").
+std::string ExecutableFolderName(const std::string& executablePath);
+
+// Files in a folder that is made again, with its parents, whenever a file is
+// created, so a folder removed while the program runs comes back with the
+// next capture; when that fails, creating the file reports it.
+class RemadeFolderFiles final : public platform::FileSystem {
+ public:
+  RemadeFolderFiles(platform::FileSystem& files, std::wstring folder)
+      : files_(files), folder_(std::move(folder)) {}
+
+  std::unique_ptr<platform::OutputFile> CreateBeside(const platform::FileName& name) override;
+
+ private:
+  platform::FileSystem& files_;
+  std::wstring folder_;
 };
 
 // Makes folder (a full path) and its parents; false when it is not there

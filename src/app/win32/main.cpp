@@ -14,6 +14,7 @@
 #include "app/win32/command_line.h"
 #include "app/win32/program.h"
 #include "capture/capture_screen.h"
+#include "capture/save_capture.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/file_system.h"
@@ -37,21 +38,29 @@ int ShowBox(const std::string& title, const std::string& text, UINT icon, int ex
   return exitCode;
 }
 
-// process: the executable, or with --dir the folder that stands in for its.
-int Run(win32::Win32ProcessInfo& executable, platform::ProcessInfo& process,
+// folder: --dir's, when given; the captures go beside the executable
+// otherwise.
+int Run(win32::Win32ProcessInfo& executable, const win32_app::CaptureFolder* folder,
         const CommandLine& options) {
 
   win32::ComApartment com;
   TApplication Application(executable);
   win32::Win32HotKeyPlatform hotKeys;
   win32::Win32ScreenPlatform screen;
-  win32::Win32FileSystem files;
+  win32::Win32FileSystem systemFiles;
+  std::optional<win32_app::RemadeFolderFiles> remadeFolderFiles;
+  if (folder) remadeFolderFiles.emplace(systemFiles, folder->Path());
+  platform::FileSystem& files =
+      remadeFolderFiles ? static_cast<platform::FileSystem&>(*remadeFolderFiles) : systemFiles;
+  const std::string path = executable.ExecutablePath();
+  const CaptureDestination destination{folder ? folder->Name() : win32_app::ExecutableFolderName(path),
+                                       CaptureStem(path)};
   win32::Win32Clipboard clipboard;
   win32::PngEncoder png;
   ImageEncoder& encoder =
       options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png) : DefaultCaptureEncoder();
   // The window list starts from the application's own top-level window.
-  ScreenCapturer capturer(screen, process, files, clipboard,
+  ScreenCapturer capturer(screen, executable, files, destination, clipboard,
                           reinterpret_cast<platform::WindowHandle>(Application.Handle()), encoder);
   // Ctrl+F1 at start unless the command line names another: nothing is kept
   // from one run to the next.
@@ -70,11 +79,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::vector<std::string> arguments = win32_app::CommandLineArguments();
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
     CommandLine options;
-    std::optional<win32_app::CaptureFolderProcess> folder;
+    std::optional<win32_app::CaptureFolder> folder;
     try {
       options = ParseCommandLine(views);
       if (!options.help && !options.captureFolder.empty()) {
-        folder.emplace(executable, options.captureFolder);
+        folder.emplace(options.captureFolder);
         folder->MakeNow();
       }
     } catch (const UsageError& e) {
@@ -82,7 +91,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                      kWrongCommandLine);
     }
     if (options.help) return ShowBox(title, win32_app::UsageText(name), MB_ICONINFORMATION, 0);
-    return Run(executable, folder ? static_cast<platform::ProcessInfo&>(*folder) : executable, options);
+    return Run(executable, folder ? &*folder : nullptr, options);
   } catch (...) {
     // Without its own window the application cannot show the usual box.
     ::MessageBoxW(nullptr, win32::Widen(messages::kCannotStart).c_str(), L"Vistrel", MB_OK | MB_ICONSTOP);

@@ -34,17 +34,6 @@ std::optional<mode_t> CurrentUmask() {
   return UmaskInStatus(text.str());
 }
 
-std::string FolderOf(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : name.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& name) {
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 // Six characters no one can guess, as mkstemp uses, so that a name planted in
 // advance is unlikely to be met at all; one that is met is passed over.
 std::string RandomSuffix() {
@@ -133,8 +122,12 @@ Move LinkUnnamed(int folder, int file, const std::string& leaf) {
 class PosixOutputFile final : public platform::BufferedOutputFile {
  public:
   // An empty temporaryName: the file is unnamed until committed.
-  PosixOutputFile(UniqueFd folder, std::string temporaryName, UniqueFd file)
-      : folder_(std::move(folder)), temporaryName_(std::move(temporaryName)), file_(std::move(file)) {}
+  // folderName: how the error texts name the folder.
+  PosixOutputFile(UniqueFd folder, std::string folderName, std::string temporaryName, UniqueFd file)
+      : folder_(std::move(folder)),
+        folderName_(std::move(folderName)),
+        temporaryName_(std::move(temporaryName)),
+        file_(std::move(file)) {}
 
   ~PosixOutputFile() override {
     // An unnamed file vanishes with its descriptor; a named one is removed
@@ -170,7 +163,7 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
     }
   }
 
-  bool CommitAs(const std::string& name) override {
+  bool CommitAs(const std::string& leaf) override {
     if (!complete_) {
       Flush();
       // The bytes must be on the disk before the name points at them, or a
@@ -180,13 +173,12 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
       if (::fsync(file_.Get()) != 0) throw StreamWriteError();
       complete_ = true;
     }
-    const std::string leaf = LeafOf(name);
     const Move move = temporaryName_.empty() ? LinkUnnamed(folder_.Get(), file_.Get(), leaf)
                                              : MoveIntoPlace(folder_.Get(), temporaryName_, leaf);
     switch (move) {
       case Move::kDone: break;
       case Move::kNameTaken: return false;
-      case Move::kFailed: throw FileCreateError(name);
+      case Move::kFailed: throw FileCreateError(folderName_ + leaf);
     }
     committed_ = true;
     // Makes the move itself durable; the picture is complete either way, so
@@ -208,6 +200,7 @@ class PosixOutputFile final : public platform::BufferedOutputFile {
   }
 
   UniqueFd folder_;
+  std::string folderName_;
   std::string temporaryName_;
   UniqueFd file_;
   bool complete_ = false;
@@ -234,18 +227,18 @@ void GiveUsersMode(int file) {
   if (const std::optional<mode_t> mask = CurrentUmask()) (void)::fchmod(file, 0666 & ~*mask);
 }
 
-std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const std::string& name) {
-  if (!folder) throw FileCreateError(name);
+std::unique_ptr<platform::OutputFile> CreateIn(UniqueFd folder, const platform::FileName& name) {
+  if (!folder) throw FileCreateError(name.Whole());
   if (UniqueFd unnamed = OpenUnnamed(folder.Get())) {
     GiveUsersMode(unnamed.Get());
-    return std::make_unique<PosixOutputFile>(std::move(folder), std::string(), std::move(unnamed));
+    return std::make_unique<PosixOutputFile>(std::move(folder), name.folder, std::string(), std::move(unnamed));
   }
-  std::optional<HiddenFile> file = CreateHiddenFile(folder.Get(), LeafOf(name));
-  if (!file) throw FileCreateError(name);
+  std::optional<HiddenFile> file = CreateHiddenFile(folder.Get(), name.leaf);
+  if (!file) throw FileCreateError(name.Whole());
   // Not to be had only where the file system has no locks; such a file is
   // then never taken for abandoned by a running save either way.
   (void)::flock(file->fd.Get(), LOCK_EX | LOCK_NB);
-  return std::make_unique<PosixOutputFile>(std::move(folder), std::move(file->name), std::move(file->fd));
+  return std::make_unique<PosixOutputFile>(std::move(folder), name.folder, std::move(file->name), std::move(file->fd));
 }
 
 // The final name inside a temporary name of ours; empty when it is none.
@@ -343,17 +336,13 @@ void RemoveAbandonedTemporaries(const OpenFolder& folder, uid_t user,
   }
 }
 
-std::unique_ptr<platform::OutputFile> PosixFileSystem::CreateBeside(const std::string& name) {
-  return CreateIn(OpenFolderFd(FolderOf(name)), name);
-}
-
 bool OpenFolder::Removed() const {
   struct stat info {};
   // A removed folder keeps its descriptor but no name: no link counts it.
   return IsOpen() && ::fstat(fd_.Get(), &info) == 0 && info.st_nlink == 0;
 }
 
-std::unique_ptr<platform::OutputFile> FolderFileSystem::CreateBeside(const std::string& name) {
+std::unique_ptr<platform::OutputFile> FolderFileSystem::CreateBeside(const platform::FileName& name) {
   if (reopen_ && (!folder_.IsOpen() || folder_.Removed())) folder_ = reopen_();
   // Each file holds its own descriptor of the folder, so it outlives nothing.
   return CreateIn(UniqueFd(folder_.IsOpen() ? ::fcntl(folder_.Fd(), F_DUPFD_CLOEXEC, 0) : -1), name);

@@ -43,14 +43,8 @@ class OpenFolder {
 // locked while it is written. The mode is that of any new file of the user:
 // 0666 less the umask.
 //
-// PosixFileSystem opens the folder of each name as it stands at that moment;
-// FolderFileSystem makes every file in one folder it holds open, whatever
-// folder part the names carry (they serve the error texts).
-class PosixFileSystem final : public platform::FileSystem {
- public:
-  std::unique_ptr<platform::OutputFile> CreateBeside(const std::string& name) override;
-};
-
+// Every file is made in the one folder held open, whatever folder the names
+// carry: theirs serves the error texts.
 class FolderFileSystem final : public platform::FileSystem {
  public:
   // reopen, when given, opens the folder again by its path should the one
@@ -58,8 +52,8 @@ class FolderFileSystem final : public platform::FileSystem {
   // that says why the folder found there must not be used.
   explicit FolderFileSystem(OpenFolder folder, std::function<OpenFolder()> reopen = {})
       : folder_(std::move(folder)), reopen_(std::move(reopen)) {}
-  // FileCreateError(name) when the folder is not open.
-  std::unique_ptr<platform::OutputFile> CreateBeside(const std::string& name) override;
+  // FileCreateError(name.Whole()) when the folder is not open.
+  std::unique_ptr<platform::OutputFile> CreateBeside(const platform::FileName& name) override;
 
  private:
   OpenFolder folder_;

@@ -103,7 +103,7 @@ Win32Clipboard::~Win32Clipboard() {
 }
 
 bool Win32Clipboard::PutPicture(std::shared_ptr<const Bitmap> picture) {
-  if (!picture || !picture->HasPicture()) return true;
+  if (!picture || !picture->HasPicture()) return false;
   const OpenClipboardSession clipboard(Owner());
   // Emptying it tells the previous owner, this window too, that its
   // announcement is gone (WM_DESTROYCLIPBOARD).

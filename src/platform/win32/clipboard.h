@@ -23,8 +23,7 @@ class Win32Clipboard final : public platform::Clipboard, private CustomWindow {
   ~Win32Clipboard() override;
 
   // False when another program keeps the clipboard open: an earlier picture
-  // that is still announced stays as it was. A picture without pixels puts
-  // nothing.
+  // that is still announced stays as it was.
   bool PutPicture(std::shared_ptr<const Bitmap> picture) override;
 
   HWND Owner() const { return Handle(); }

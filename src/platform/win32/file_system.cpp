@@ -27,8 +27,9 @@ namespace {
 // temporary file left behind.
 class Win32OutputFile final : public platform::BufferedOutputFile {
  public:
-  Win32OutputFile(std::wstring temporaryPath, UniqueFile file)
-      : temporaryPath_(std::move(temporaryPath)), file_(std::move(file)) {}
+  // folder: the final name's folder, a FileName's.
+  Win32OutputFile(std::string folder, std::wstring temporaryPath, UniqueFile file)
+      : folder_(std::move(folder)), temporaryPath_(std::move(temporaryPath)), file_(std::move(file)) {}
 
   ~Win32OutputFile() override {
     if (committed_ || !file_) return;
@@ -40,8 +41,17 @@ class Win32OutputFile final : public platform::BufferedOutputFile {
     if (!disposed) ::DeleteFileW(temporaryPath_.c_str());
   }
 
-  bool CommitAs(const std::string& name) override {
-    Flush();
+  bool CommitAs(const std::string& leaf) override {
+    const std::string name = folder_ + leaf;
+    if (!complete_) {
+      Flush();
+      // The bytes must be on the disk before the name points at them, or a
+      // crash just after the move can leave an empty or partial picture
+      // under the name. A delayed write error (a network share, a removed
+      // stick) shows here too.
+      if (!::FlushFileBuffers(file_.Get())) throw StreamWriteError();
+      complete_ = true;
+    }
     const std::wstring finalPath = ExtendedLengthPath(Widen(name));
     // Within one folder, so the whole file stands there at once. Without
     // ReplaceIfExists it refuses a name that is taken.
@@ -78,8 +88,10 @@ class Win32OutputFile final : public platform::BufferedOutputFile {
     }
   }
 
+  std::string folder_;
   std::wstring temporaryPath_;
   UniqueFile file_;
+  bool complete_ = false;
   bool committed_ = false;
 };
 
@@ -91,22 +103,22 @@ std::wstring TemporaryPath(const std::wstring& finalPath, unsigned attempt) {
   return path + L".tmp";
 }
 
-std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateBeside(const std::string& name) {
-  const std::wstring finalPath = Widen(name);
+std::unique_ptr<platform::OutputFile> Win32FileSystem::CreateBeside(const platform::FileName& name) {
+  const std::wstring finalPath = Widen(name.Whole());
   for (unsigned attempt = 0; attempt < kTemporaryPathAttempts; ++attempt) {
     const std::wstring temporaryPath = ExtendedLengthPath(TemporaryPath(finalPath, attempt));
     // DELETE access: the file is renamed and removed through this handle.
     UniqueFile file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {
-      return std::make_unique<Win32OutputFile>(temporaryPath, std::move(file));
+      return std::make_unique<Win32OutputFile>(name.folder, temporaryPath, std::move(file));
     }
     // A name that is taken (a folder of that name gives access denied) is
     // passed over; any other failure would meet the next name too.
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS && error != ERROR_ACCESS_DENIED) break;
   }
-  throw FileCreateError(name);
+  throw FileCreateError(name.Whole());
 }
 
 std::string Win32ProcessInfo::ExecutablePath() { return Narrow(ModulePath(nullptr)); }

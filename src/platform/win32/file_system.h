@@ -7,11 +7,11 @@
 namespace vistrel::win32 {
 
 // Files through the system's wide (UTF-16) calls, so names outside the ANSI
-// code page work. A complete file is moved to its final name only when no
-// file or folder holds that name.
+// code page work. A complete file is flushed to the disk (FlushFileBuffers)
+// and moved to its final name only when no file or folder holds that name.
 class Win32FileSystem final : public platform::FileSystem {
  public:
-  std::unique_ptr<platform::OutputFile> CreateBeside(const std::string& name) override;
+  std::unique_ptr<platform::OutputFile> CreateBeside(const platform::FileName& name) override;
 };
 
 // The names a save tries, in this order, for its temporary file beside the

@@ -124,7 +124,7 @@ TEST_P(CaptureScenes, PictureIsTheCoveredDesktopCroppedToItsBoxWithWhiteGaps) {
     FakeFiles files;
     FakeClipboard clipboard;
     RecordingView view;
-    ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+    ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
     // A first capture of the whole desktop leaves its pixels in the memory the
     // next capture reuses: the white gaps must be painted, not assumed.
     screen.foreground = screen.AddWindow("Explorer", {0, 0, kDesktopWidth, kDesktopHeight});
@@ -163,7 +163,7 @@ TEST_P(FailedCopy, RefusedCopyAfterAGoodCaptureGivesWhiteUnderTheCursorNeverTheE
   FakeFiles files;
   FakeClipboard clipboard;
   RecordingView view;
-  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
   screen.foreground = screen.AddWindow("Notepad", {10, 5, 30, 20});
   screen.cursor = {0x77, 12, 8};
   capturer.CaptureScreen(view);
@@ -201,7 +201,7 @@ class CaptureTest : public ::testing::Test {
   FakeFiles files;
   FakeClipboard clipboard;
   RecordingView view;
-  ScreenCapturer capturer{screen, files, files, clipboard, FakeScreen::kApplication};
+  ScreenCapturer capturer{screen, files, files, files.destination, clipboard, FakeScreen::kApplication};
 };
 
 TEST_F(CaptureTest, SavedFileIsTheShownPictureUnderTheExecutablesNameAndTick) {
@@ -268,7 +268,7 @@ TEST_F(CaptureTest, ScreenIsReleasedWhenAnErrorEndsTheCaptureWhileItIsHeld) {
     SCOPED_TRACE(c.name);
     FakeScreen failing(kDesktopWidth, kDesktopHeight);
     FakeFiles noFiles;
-    ScreenCapturer failingCapturer(failing, noFiles, noFiles, clipboard, FakeScreen::kApplication);
+    ScreenCapturer failingCapturer(failing, noFiles, noFiles, noFiles.destination, clipboard, FakeScreen::kApplication);
     view.events = &failing.events;
     c.arrange(failing);
     EXPECT_THROW(failingCapturer.CaptureScreen(view), Error);
@@ -378,7 +378,7 @@ TEST(SeveralMonitors, WindowsAndMenusOnAnyMonitorAreCapturedWhiteWhereNoMonitorS
       FakeFiles files;
       FakeClipboard clipboard;
       RecordingView view;
-      ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+      ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
       std::vector<Rect> rects = c.menus;
       for (const Rect& menu : c.menus) screen.AddWindow(kMenu, menu);
       screen.foreground = screen.AddWindow("Notepad", c.foreground);
@@ -424,7 +424,7 @@ TEST(SeveralMonitors, CursorOnAMonitorLeftOfThePrimaryIsDrawnWhereItStands) {
   FakeFiles files;
   FakeClipboard clipboard;
   RecordingView view;
-  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
   screen.foreground = screen.AddWindow("Notepad", {-35, 5, -20, 15});
   capturer.CaptureScreen(view);
   // The cursor's top-left at screen (-32, 9): in the picture, which starts
@@ -463,7 +463,7 @@ TEST(CursorAtTheRegionsEdge, ShowsOnlyWhereTheCaptureShowsTheDesktop) {
       FakeFiles files;
       FakeClipboard clipboard;
       RecordingView view;
-      ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+      ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
       const Rect front = c.x < 0 ? Rect{0, 0, 20, 16} : window;
       screen.AddWindow(kMenu, menu);
       screen.foreground = screen.AddWindow("Notepad", front);
@@ -496,7 +496,7 @@ TEST(SeveralMonitors, NewDesktopSizeIsPickedUpByTheNextCapture) {
   FakeFiles files;
   FakeClipboard clipboard;
   RecordingView view;
-  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
   screen.foreground = screen.AddWindow("Notepad", {-30, 0, 60, 40});
   capturer.CaptureScreen(view);
   screen.desktop = {-32, 0, 64, 48};  // a monitor plugged in on the left

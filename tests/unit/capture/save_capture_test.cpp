@@ -9,33 +9,51 @@
 namespace vistrel {
 namespace {
 
-std::string LeafOfPath(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
-
-TEST(CaptureFileName, ReplacesTheLastExtensionOfTheLastElementWithTheTick) {
-  struct Case { const char* path; std::uint32_t tick; const char* name; };
+TEST(CaptureFileName, IsTheStemAndTheTickInTheFolder) {
+  struct Case { const char* folder; const char* stem; std::uint32_t tick; const char* name; };
   for (const Case c : {
-           Case{"C:\\Tools\\Cap.exe", 123456, "C:\\Tools\\Cap123456.bmp"},
-           Case{"C:\\Tools\\Cap.exe", 0, "C:\\Tools\\Cap0.bmp"},
-           Case{"C:\\Tools\\Cap.exe", 4294967295u, "C:\\Tools\\Cap4294967295.bmp"},
-           Case{"C:\\Tools\\Cap", 123456, "C:\\Tools\\Cap123456.bmp"},
-           Case{"C:\\My.Tools\\Cap", 123456, "C:\\My.Tools\\Cap123456.bmp"},
-           Case{"C:\\Tools\\Cap.old.exe", 123456, "C:\\Tools\\Cap.old123456.bmp"},
-           Case{"C:Cap", 1, "C:Cap1.bmp"},
-           Case{"Cap.exe", 1, "Cap1.bmp"},
-           Case{"C:\\写真.フォルダ\\キャプチャ", 42, "C:\\写真.フォルダ\\キャプチャ42.bmp"},
-           Case{"C:\\ツール\\表示.exe", 42, "C:\\ツール\\表示42.bmp"},
-           Case{"/home/u/Pictures/vistrel", 42, "/home/u/Pictures/vistrel42.bmp"},
-           Case{"/home/u.v/Pictures/vistrel", 42, "/home/u.v/Pictures/vistrel42.bmp"},
-           Case{"/opt/x/vistrel.bin", 42, "/opt/x/vistrel42.bmp"},
+           Case{"C:\\Tools\\", "Cap", 123456, "C:\\Tools\\Cap123456.bmp"},
+           Case{"C:\\Tools\\", "Cap", 0, "C:\\Tools\\Cap0.bmp"},
+           Case{"C:\\Tools\\", "Cap", 4294967295u, "C:\\Tools\\Cap4294967295.bmp"},
+           Case{"C:\\My.Tools\\", "Cap", 123456, "C:\\My.Tools\\Cap123456.bmp"},
+           Case{"C:\\Tools\\", "Cap.old", 123456, "C:\\Tools\\Cap.old123456.bmp"},
+           Case{"C:", "Cap", 1, "C:Cap1.bmp"},
+           Case{"", "Cap", 1, "Cap1.bmp"},
+           Case{"C:\\写真.フォルダ\\", "キャプチャ", 42, "C:\\写真.フォルダ\\キャプチャ42.bmp"},
+           Case{"/home/u/Pictures/", "vistrel", 42, "/home/u/Pictures/vistrel42.bmp"},
+           Case{"/home/u.v/Pictures/", "vistrel", 42, "/home/u.v/Pictures/vistrel42.bmp"},
+           Case{"/", "vistrel", 42, "/vistrel42.bmp"},
        }) {
-    EXPECT_EQ(CaptureFileName(c.path, c.tick), c.name) << c.path;
+    const platform::FileName name = CaptureFileName({c.folder, c.stem}, c.tick);
+    EXPECT_EQ(name.folder, c.folder) << c.name;
+    EXPECT_EQ(name.Whole(), c.name);
+  }
+}
+
+// The executable's file name less its last extension; folders with dots in
+// them and names without an extension keep theirs whole.
+TEST(CaptureStem, IsTheExecutablesFileNameWithoutItsExtension) {
+  struct Case { const char* executable; const char* stem; };
+  for (const Case c : {
+           Case{"C:\\Tools\\Cap.exe", "Cap"},
+           Case{"C:\\Tools\\Cap", "Cap"},
+           Case{"C:\\My.Tools\\Cap", "Cap"},
+           Case{"C:\\Tools\\Cap.old.exe", "Cap.old"},
+           Case{"C:Cap", "Cap"},
+           Case{"Cap.exe", "Cap"},
+           Case{"C:\\写真.フォルダ\\キャプチャ", "キャプチャ"},
+           Case{"C:\\ツール\\表示.exe", "表示"},
+           Case{"/home/u.v/bin/vistrel", "vistrel"},
+           Case{"/opt/x/vistrel.bin", "vistrel"},
+       }) {
+    EXPECT_EQ(CaptureStem(c.executable), c.stem) << c.executable;
   }
 }
 
 TEST(NumberedCaptureName, PutsTheNumberBeforeTheExtension) {
-  EXPECT_EQ(NumberedCaptureName("C:\\Tools\\Cap123456.bmp", 2), "C:\\Tools\\Cap123456-2.bmp");
-  EXPECT_EQ(NumberedCaptureName("/home/u/P.x/vistrel0.bmp", 100), "/home/u/P.x/vistrel0-100.bmp");
-  EXPECT_EQ(NumberedCaptureName("C:\\Tools\\Cap123456.png", 2), "C:\\Tools\\Cap123456-2.png");
+  EXPECT_EQ(NumberedCaptureName("Cap123456.bmp", 2), "Cap123456-2.bmp");
+  EXPECT_EQ(NumberedCaptureName("vistrel0.bmp", 100), "vistrel0-100.bmp");
+  EXPECT_EQ(NumberedCaptureName("Cap.old123456.png", 2), "Cap.old123456-2.png");
 }
 
 // Earlier files under the names a capture could take, as an earlier system
@@ -46,10 +64,9 @@ TEST(NumberedCaptureName, PutsTheNumberBeforeTheExtension) {
 TEST(IsCaptureFileName, AcceptsTheNamesCapturesTakeAndNothingElse) {
   for (const char* taken : {"vistrel123456.bmp", "vistrel0.png", "vistrel123456-2.bmp", "vistrel4294967295-100.png"})
     EXPECT_TRUE(IsCaptureFileName(taken, "vistrel")) << taken;
-  for (const char* executable : {"/a/Cap.exe", "C:\\x.y\\Cap.exe", "/usr/bin/Cap", "Cap"}) {
-    EXPECT_EQ(CaptureStem(executable), "Cap") << executable;
-    EXPECT_TRUE(IsCaptureFileName(LeafOfPath(NumberedCaptureName(CaptureFileName(executable, 7), 3)), "Cap"));
-    EXPECT_TRUE(IsCaptureFileName(LeafOfPath(CaptureFileName(executable, 7, "png")), "Cap"));
+  for (const char* folder : {"/a/", "C:\\x.y\\", ""}) {
+    EXPECT_TRUE(IsCaptureFileName(NumberedCaptureName(CaptureFileName({folder, "Cap"}, 7).leaf, 3), "Cap"));
+    EXPECT_TRUE(IsCaptureFileName(CaptureFileName({folder, "Cap"}, 7, "png").leaf, "Cap"));
   }
   for (const char* other : {"vistrel.bmp", "vistrel123456.bmp.bak", "vistrel123456.jpg", "vistrel12a.bmp",
                             "vistrel123456-.bmp", "vistrel123456-2-3.bmp", "xvistrel1.bmp", "Vistrel1.bmp",
@@ -74,7 +91,7 @@ TEST(SaveCapture, KeepsEveryEarlierFileAndTakesTheFirstFreeName) {
     for (const auto& name : c.taken) files.files[name] = {1, 2, 3};
     Bitmap picture(PixelFormat{24, {}});
     picture.SetSize(3, 2);
-    SaveCapture(picture, files, files);
+    SaveCapture(picture, files.destination, files, files);
     EXPECT_EQ(files.files.at(c.saved), EncodeBmp(picture)) << c.saved;
     for (const auto& name : c.taken) EXPECT_EQ(files.files.at(name), (std::vector<std::uint8_t>{1, 2, 3})) << name;
     EXPECT_EQ(files.files.size(), c.taken.size() + 1);
@@ -82,8 +99,8 @@ TEST(SaveCapture, KeepsEveryEarlierFileAndTakesTheFirstFreeName) {
 }
 
 TEST(CaptureFileName, TakesTheChosenFormatsExtension) {
-  EXPECT_EQ(CaptureFileName("C:\\Tools\\Cap.exe", 123456, "png"), "C:\\Tools\\Cap123456.png");
-  EXPECT_EQ(CaptureFileName("/home/u/Pictures/vistrel", 7, "png"), "/home/u/Pictures/vistrel7.png");
+  EXPECT_EQ(CaptureFileName({"C:\\Tools\\", "Cap"}, 123456, "png").Whole(), "C:\\Tools\\Cap123456.png");
+  EXPECT_EQ(CaptureFileName({"/home/u/Pictures/", "vistrel"}, 7, "png").Whole(), "/home/u/Pictures/vistrel7.png");
 }
 
 // Another format's encoder: its own extension and bytes (the picture's
@@ -103,7 +120,7 @@ TEST(SaveCapture, WritesWithTheChosenEncoderUnderItsExtension) {
   TwoPieceEncoder png;
   Bitmap picture(PixelFormat{24, {}});
   picture.SetSize(3, 2);
-  SaveCapture(picture, files, files, png);
+  SaveCapture(picture, files.destination, files, files, png);
   ASSERT_EQ(files.files.size(), 1u);
   EXPECT_EQ(files.files.at("C:\\Tools\\Cap123456.png"), (std::vector<std::uint8_t>{3, 2}));
 }
@@ -114,7 +131,7 @@ TEST(SaveCapture, AnEncoderStoppedByAFullDiskLeavesNoFile) {
   TwoPieceEncoder png;
   Bitmap picture(PixelFormat{24, {}});
   picture.SetSize(3, 2);
-  EXPECT_THROW(SaveCapture(picture, files, files, png), StreamWriteError);
+  EXPECT_THROW(SaveCapture(picture, files.destination, files, files, png), StreamWriteError);
   EXPECT_TRUE(files.files.empty());
 }
 
@@ -123,9 +140,9 @@ TEST(SaveCapture, EveryNameTakenGivesTheCreateErrorNamingTheUsualName) {
   const std::string usual = "C:\\Tools\\Cap123456.bmp";
   files.files[usual] = {1};
   for (unsigned number = 2; number <= kLastCaptureNumber; ++number)
-    files.files[NumberedCaptureName(usual, number)] = {1};
+    files.files["C:\\Tools\\" + NumberedCaptureName("Cap123456.bmp", number)] = {1};
   try {
-    SaveCapture(Bitmap(PixelFormat{32, {}}), files, files);
+    SaveCapture(Bitmap(PixelFormat{32, {}}), files.destination, files, files);
     FAIL() << "saved with every name taken";
   } catch (const FileCreateError& error) {
     EXPECT_EQ(std::string(error.what()), FileCreateError(usual).what());
@@ -136,7 +153,7 @@ TEST(SaveCapture, EveryNameTakenGivesTheCreateErrorNamingTheUsualName) {
 
 TEST(SaveCapture, PictureOfNoSizeGivesAZeroByteFile) {
   testing::FakeFiles files;
-  SaveCapture(Bitmap(PixelFormat{32, {}}), files, files);
+  SaveCapture(Bitmap(PixelFormat{32, {}}), files.destination, files, files);
   ASSERT_EQ(files.files.count("C:\\Tools\\Cap123456.bmp"), 1u);
   EXPECT_TRUE(files.files.at("C:\\Tools\\Cap123456.bmp").empty());
 }

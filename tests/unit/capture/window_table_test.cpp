@@ -176,7 +176,7 @@ TEST(StandsOverForeground, CaptureHoldsTheDialogAndItsListWhiteBesideThem) {
   screen.AddWindow("ComboLBox", {20, 25, 50, 45}, Program());
   screen.foreground = screen.AddWindow("#32770", {10, 10, 40, 30}, Captioned());
   screen.AddWindow("Behind", {0, 0, 64, 48}, Captioned());
-  ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+  ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
   capturer.CaptureScreen(view);
   const Bitmap& picture = *view.shown;
   ASSERT_EQ(picture.Width(), 40);

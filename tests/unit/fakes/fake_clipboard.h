@@ -20,7 +20,7 @@ class FakeClipboard final : public platform::Clipboard {
   bool PutPicture(std::shared_ptr<const Bitmap> picture) override {
     if (events) events->push_back(heldElsewhere ? "clipboard refused" : "clipboard");
     if (failure) std::rethrow_exception(failure);
-    if (heldElsewhere) return false;
+    if (heldElsewhere || !picture || !picture->HasPicture()) return false;
     announced = std::move(picture);
     ++pictures;
     return true;

@@ -25,81 +25,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PosixFileSystemTest : public testing::ScratchFolderTest {
- protected:
-  PosixFileSystem files_;
-};
-
-TEST_F(PosixFileSystemTest, CommitMovesTheFileToItsNameAndLeavesNoOtherFile) {
-  auto file = files_.CreateBeside(PathOf("Cap1.bmp"));
-  WriteText(*file, "new picture");
-  EXPECT_FALSE(fs::exists(PathOf("Cap1.bmp")));  // not there until committed
-  EXPECT_TRUE(file->CommitAs(PathOf("Cap1.bmp")));
-  file.reset();
-  EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "new picture");
-  EXPECT_EQ(Entries(), std::set<std::string>{"Cap1.bmp"});
-}
-
-// Whatever holds the final name stays as it was, a link is not followed, and
-// the file waits for another name.
-TEST_F(PosixFileSystemTest, TakenNameIsLeftAsItWasAndTheFileTakesAnother) {
-  std::ofstream(PathOf("victim")) << "not to be touched";
-  const struct {
-    const char* what;
-    std::function<void(const std::string&)> plant;
-  } cases[] = {
-      {"an earlier picture", [](const std::string& at) { std::ofstream(at) << "earlier picture"; }},
-      {"a link to another file", [&](const std::string& at) { fs::create_symlink(PathOf("victim"), at); }},
-      {"a link to nothing", [&](const std::string& at) { fs::create_symlink(PathOf("nothing"), at); }},
-      {"a folder", [](const std::string& at) { fs::create_directory(at); }},
-  };
-  for (const auto& c : cases) {
-    fs::remove_all(PathOf("Cap2.bmp"));
-    fs::remove_all(PathOf("Cap2-2.bmp"));
-    c.plant(PathOf("Cap2.bmp"));
-    const auto before = fs::symlink_status(PathOf("Cap2.bmp")).type();
-    auto file = files_.CreateBeside(PathOf("Cap2.bmp"));
-    WriteText(*file, "picture");
-    EXPECT_FALSE(file->CommitAs(PathOf("Cap2.bmp"))) << c.what;
-    EXPECT_TRUE(file->CommitAs(PathOf("Cap2-2.bmp"))) << c.what;
-    file.reset();
-    EXPECT_EQ(fs::symlink_status(PathOf("Cap2.bmp")).type(), before) << c.what;
-    EXPECT_EQ(Contents(PathOf("Cap2-2.bmp")), "picture") << c.what;
-    EXPECT_EQ(Entries(), (std::set<std::string>{"Cap2.bmp", "Cap2-2.bmp", "victim"})) << c.what;
-  }
-  EXPECT_EQ(Contents(PathOf("victim")), "not to be touched");
-}
+// What FolderFileSystem does beyond what every system's file system does
+// (tests/contract/file_system_contract_test.cpp).
+using FolderFileSystemTest = testing::ScratchFolderTest;
 
 // The file being written has no name until it is complete (this folder's file
 // system makes unnamed files), so nothing of it is seen, and a save killed
 // half-way leaves nothing behind.
-TEST_F(PosixFileSystemTest, FileBeingWrittenIsSeenNowhereAndLeavesNothingWhenDroppedOrKilled) {
+TEST_F(FolderFileSystemTest, FileBeingWrittenIsSeenNowhereAndLeavesNothingWhenDroppedOrKilled) {
   std::ofstream(PathOf("Cap3.bmp")) << "earlier picture";
   {
-    auto file = files_.CreateBeside(PathOf("Cap3.bmp"));
+    auto file = Files().CreateBeside(NameOf("Cap3.bmp"));
     WriteText(*file, std::string(200000, 'x'));  // past the buffer: on disk already
     EXPECT_EQ(Entries(), std::set<std::string>{"Cap3.bmp"});
-    EXPECT_FALSE(file->CommitAs(PathOf("Cap3.bmp")));
+    EXPECT_FALSE(file->CommitAs("Cap3.bmp"));
   }
-  KillSaveHalfWay(files_, PathOf("Cap3.bmp"));
+  KillSaveHalfWay(Files(), NameOf("Cap3.bmp"));
   EXPECT_EQ(Entries(), std::set<std::string>{"Cap3.bmp"});
   EXPECT_EQ(Contents(PathOf("Cap3.bmp")), "earlier picture");
 }
 
-TEST_F(PosixFileSystemTest, MissingFolderGivesTheCreateErrorNamingTheFile) {
-  const std::string name = PathOf("no such folder/Cap4.bmp");
-  try {
-    files_.CreateBeside(name);
-    FAIL() << "created a file in a missing folder";
-  } catch (const FileCreateError& error) {
-    EXPECT_EQ(std::string(error.what()), FileCreateError(name).what());
-  }
-}
-
-TEST_F(PosixFileSystemTest, NewFileGetsTheModeTheUmaskAllows) {
+TEST_F(FolderFileSystemTest, NewFileGetsTheModeTheUmaskAllows) {
   const mode_t old = ::umask(027);
-  auto file = files_.CreateBeside(PathOf("Cap6.bmp"));
-  EXPECT_TRUE(file->CommitAs(PathOf("Cap6.bmp")));
+  auto file = Files().CreateBeside(NameOf("Cap6.bmp"));
+  EXPECT_TRUE(file->CommitAs("Cap6.bmp"));
   ::umask(old);
   struct stat info {};
   ASSERT_EQ(::stat(PathOf("Cap6.bmp").c_str(), &info), 0);
@@ -116,7 +65,7 @@ TEST(UmaskInStatus, ReadsTheOctalMaskOrNothing) {
 
 // The folder is held from the start: whatever later stands at its path, the
 // files go into the folder that was opened, or nowhere.
-TEST_F(PosixFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForALink) {
+TEST_F(FolderFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForALink) {
   fs::create_directory(PathOf("shared"));
   fs::create_directory(PathOf("elsewhere"));
   OpenFolder folder(PathOf("shared"));
@@ -126,82 +75,35 @@ TEST_F(PosixFileSystemTest, FolderHeldOpenKeepsItsFilesWhenItsPathIsSwappedForAL
   fs::rename(PathOf("shared"), PathOf("opened"));
   fs::create_directory_symlink(PathOf("elsewhere"), PathOf("shared"));
 
-  auto file = files.CreateBeside(PathOf("shared/Cap8.bmp"));
+  auto file = files.CreateBeside({PathOf("shared") + "/", "Cap8.bmp"});
   WriteText(*file, "picture");
-  EXPECT_TRUE(file->CommitAs(PathOf("shared/Cap8.bmp")));
+  EXPECT_TRUE(file->CommitAs("Cap8.bmp"));
   file.reset();
   EXPECT_EQ(Contents(PathOf("opened/Cap8.bmp")), "picture");
   EXPECT_TRUE(fs::is_empty(PathOf("elsewhere")));
 }
 
-TEST_F(PosixFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
+TEST_F(FolderFileSystemTest, FolderRemovedOrNeverOpenedGivesTheCreateError) {
   fs::create_directory(PathOf("gone"));
   FolderFileSystem removed{OpenFolder(PathOf("gone"))};
   fs::remove(PathOf("gone"));
   FolderFileSystem missing{OpenFolder(PathOf("missing"))};
   for (FolderFileSystem* files : {&removed, &missing}) {
-    const std::string name = PathOf("gone/Cap9.bmp");
+    const platform::FileName name{PathOf("gone") + "/", "Cap9.bmp"};
     try {
       files->CreateBeside(name);
       ADD_FAILURE() << "created a file in a folder that is not there";
     } catch (const FileCreateError& error) {
-      EXPECT_EQ(std::string(error.what()), FileCreateError(name).what());
+      EXPECT_EQ(std::string(error.what()), FileCreateError(PathOf("gone/Cap9.bmp")).what());
     }
   }
   EXPECT_FALSE(OpenFolder(PathOf("missing")).IsOpen());
 }
 
-TEST_F(PosixFileSystemTest, RunsGoOutInOrderAfterWhatWasWrittenBeforeThem) {
-  // More pieces than one system call takes, of every size from 0 up, after
-  // a small write still gathered in the block.
-  std::vector<std::vector<std::uint8_t>> pieces;
-  for (std::size_t i = 0; i < 3000; ++i) pieces.emplace_back(i % 37, std::uint8_t(i));
-  std::vector<ByteRun> runs;
-  std::string expected = "head";
-  for (const auto& piece : pieces) {
-    runs.push_back({piece.data(), piece.size()});
-    expected.append(piece.begin(), piece.end());
-  }
-  expected += "tail";
-  auto file = files_.CreateBeside(PathOf("Cap8.bmp"));
-  ASSERT_TRUE(file->GathersRuns());
-  WriteText(*file, "head");
-  file->WriteRuns(runs.data(), runs.size());
-  WriteText(*file, "tail");
-  ASSERT_TRUE(file->CommitAs(PathOf("Cap8.bmp")));
-  EXPECT_EQ(Contents(PathOf("Cap8.bmp")), expected);
-}
-
-// A file-size limit makes the kernel refuse writes past it (EFBIG once
-// SIGXFSZ is ignored), as a full disk would.
-TEST_F(PosixFileSystemTest, WriteThatFallsShortGivesTheStreamWriteErrorAndNoLeftover) {
-  std::ofstream(PathOf("Cap7.bmp")) << "earlier picture";
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = old;
-  limited.rlim_cur = 100000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const std::vector<std::uint8_t> picture(300000, 0x42);
-  const ByteRun halves[] = {{picture.data(), 150000}, {picture.data() + 150000, 150000}};
-  for (const bool inRuns : {false, true}) {
-    SCOPED_TRACE(inRuns ? "in runs" : "in one write");
-    auto file = files_.CreateBeside(PathOf("Cap7.bmp"));
-    EXPECT_THROW(
-        {
-          if (inRuns) {
-            file->WriteRuns(halves, 2);
-          } else {
-            file->Write(picture.data(), picture.size());
-          }
-          file->CommitAs(PathOf("Cap7-2.bmp"));
-        },
-        StreamWriteError);
-  }
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(Entries(), std::set<std::string>{"Cap7.bmp"});
-  EXPECT_EQ(Contents(PathOf("Cap7.bmp")), "earlier picture");
+// Runs go to the system in one writev each, straight from where they lie;
+// the bytes they give are checked with every system's.
+TEST_F(FolderFileSystemTest, FileTakesRunsInOneSystemCall) {
+  EXPECT_TRUE(Files().CreateBeside(NameOf("Cap10.bmp"))->GathersRuns());
 }
 
 TEST(PosixProcessInfoTest, ExecutablePathIsThisTestProgram) {

@@ -10,25 +10,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/posix/file_system.h"
 
 namespace vistrel::posix::testing {
 
-// A fresh folder for each test, removed after it, with what the file tests
-// read of it.
+// A fresh folder for each test, removed after it, the files made in it, and
+// what the file tests read of it.
 class ScratchFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "vistrel-files-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
+    files_.emplace(OpenFolder(folder_.string()));
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+  // name in the folder, as the file system is given it.
+  platform::FileName NameOf(const std::string& name) const { return {folder_.string() + "/", name}; }
+  FolderFileSystem& Files() { return *files_; }
 
   std::set<std::string> Entries() const {
     std::set<std::string> names;
@@ -48,7 +54,7 @@ class ScratchFolderTest : public ::testing::Test {
 
   // A save of name through files killed half-way, as SIGKILL or a power cut
   // ends it: in a child process that dies by the signal in mid-write.
-  static void KillSaveHalfWay(platform::FileSystem& files, const std::string& name) {
+  static void KillSaveHalfWay(platform::FileSystem& files, const platform::FileName& name) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -62,6 +68,7 @@ class ScratchFolderTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  std::optional<FolderFileSystem> files_;
 };
 
 }  // namespace vistrel::posix::testing

@@ -1,11 +1,12 @@
 /* The file calls that VirtualBox shared folders, many FUSE mounts and FAT
  * refuse, refused the way they refuse them: no unnamed files (O_TMPFILE),
  * no RENAME_NOREPLACE, no hard links, no file modes. Preloaded into the test
- * program only. */
+ * program only; and, when the test asks, flushes that fail. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -53,4 +54,15 @@ int fchmod(int fd, mode_t mode) {
   (void)fd, (void)mode;
   errno = EPERM;
   return -1;
+}
+
+/* A disk that reports a lost write only when asked to flush (NFS, a failing
+ * stick), while VISTREL_SHIM_FAIL_FSYNC is set. */
+int fsync(int fd) {
+  const char* fail = getenv("VISTREL_SHIM_FAIL_FSYNC");
+  if (fail && *fail) {
+    errno = EIO;
+    return -1;
+  }
+  return (int)syscall(SYS_fsync, fd);
 }

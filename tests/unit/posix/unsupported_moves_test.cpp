@@ -1,6 +1,7 @@
 // Saves on a file system that refuses RENAME_NOREPLACE, hard links and file
 // modes (unsupported_moves_shim.c is preloaded): every capture still lands
-// under its name, whole, and none replaces a file that stands there.
+// under its name, whole, and none replaces a file that stands there; and on
+// a disk whose flush reports a lost write.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -32,14 +33,12 @@ class UnsupportedMovesTest : public testing::ScratchFolderTest {
     ASSERT_EQ(errno, EPERM);
     fs::remove(PathOf("probe"));
   }
-
-  PosixFileSystem files_;
 };
 
 TEST_F(UnsupportedMovesTest, CaptureLandsUnderItsNameWithNoTemporaryFileLeft) {
-  auto file = files_.CreateBeside(PathOf("Cap1.bmp"));
+  auto file = Files().CreateBeside(NameOf("Cap1.bmp"));
   WriteText(*file, "new picture");
-  EXPECT_TRUE(file->CommitAs(PathOf("Cap1.bmp")));
+  EXPECT_TRUE(file->CommitAs("Cap1.bmp"));
   file.reset();
   EXPECT_EQ(Contents(PathOf("Cap1.bmp")), "new picture");
   EXPECT_EQ(Entries(), std::set<std::string>{"Cap1.bmp"});
@@ -50,11 +49,11 @@ TEST_F(UnsupportedMovesTest, CaptureLandsUnderItsNameWithNoTemporaryFileLeft) {
 TEST_F(UnsupportedMovesTest, NameThatIsTakenIsLeftAloneAndTheNextNameTaken) {
   std::ofstream(PathOf("Cap2.bmp")) << "earlier";
   ASSERT_EQ(::symlink("/etc/passwd", PathOf("Cap3.bmp").c_str()), 0);
-  auto file = files_.CreateBeside(PathOf("Cap2.bmp"));
+  auto file = Files().CreateBeside(NameOf("Cap2.bmp"));
   WriteText(*file, "later");
-  EXPECT_FALSE(file->CommitAs(PathOf("Cap2.bmp")));
-  EXPECT_FALSE(file->CommitAs(PathOf("Cap3.bmp")));
-  EXPECT_TRUE(file->CommitAs(PathOf("Cap2-2.bmp")));
+  EXPECT_FALSE(file->CommitAs("Cap2.bmp"));
+  EXPECT_FALSE(file->CommitAs("Cap3.bmp"));
+  EXPECT_TRUE(file->CommitAs("Cap2-2.bmp"));
   file.reset();
   EXPECT_EQ(Contents(PathOf("Cap2.bmp")), "earlier");
   EXPECT_EQ(fs::read_symlink(PathOf("Cap3.bmp")), "/etc/passwd");
@@ -66,9 +65,9 @@ TEST_F(UnsupportedMovesTest, NameThatIsTakenIsLeftAloneAndTheNextNameTaken) {
 // the file system gives it.
 TEST_F(UnsupportedMovesTest, RefusedFileModeStillSavesTheCapture) {
   EXPECT_NE(::fchmod(0, 0644), 0);
-  auto file = files_.CreateBeside(PathOf("Cap4.bmp"));
+  auto file = Files().CreateBeside(NameOf("Cap4.bmp"));
   WriteText(*file, "picture");
-  EXPECT_TRUE(file->CommitAs(PathOf("Cap4.bmp")));
+  EXPECT_TRUE(file->CommitAs("Cap4.bmp"));
   EXPECT_EQ(Contents(PathOf("Cap4.bmp")), "picture");
 }
 
@@ -76,13 +75,13 @@ TEST_F(UnsupportedMovesTest, RefusedFileModeStillSavesTheCapture) {
 // removes it, and only it: a save still running (it holds its file locked),
 // files of names that are not ours and links planted under our names stay.
 TEST_F(UnsupportedMovesTest, FileAKilledSaveLeftIsRemovedAtTheNextStartAndNothingElse) {
-  KillSaveHalfWay(files_, PathOf("vistrel123.bmp"));
+  KillSaveHalfWay(Files(), NameOf("vistrel123.bmp"));
   const std::set<std::string> left = Entries();
   ASSERT_EQ(left.size(), 1u);
   const std::string abandoned = *left.begin();
   EXPECT_EQ(abandoned.rfind(".vistrel123.bmp.", 0), 0u) << abandoned;
 
-  auto running = files_.CreateBeside(PathOf("vistrel124.bmp"));
+  auto running = Files().CreateBeside(NameOf("vistrel124.bmp"));
   WriteText(*running, "still being written");
   std::ofstream(PathOf(".notes.txt.Ab12Cd")) << "another program's";
   std::ofstream(PathOf("vistrel125.bmp")) << "a capture";
@@ -95,14 +94,27 @@ TEST_F(UnsupportedMovesTest, FileAKilledSaveLeftIsRemovedAtTheNextStartAndNothin
   expected.erase(abandoned);
   EXPECT_EQ(Entries(), expected);
 
-  EXPECT_TRUE(running->CommitAs(PathOf("vistrel124.bmp")));
+  EXPECT_TRUE(running->CommitAs("vistrel124.bmp"));
   EXPECT_EQ(Contents(PathOf("vistrel124.bmp")), "still being written");
   EXPECT_EQ(Contents(PathOf("vistrel125.bmp")), "a capture");
 }
 
+// The bytes must be on the disk before the name points at them: a flush
+// that reports a lost write fails the save, and no name is given.
+TEST_F(UnsupportedMovesTest, FlushThatFailsGivesTheStreamWriteErrorAndNoName) {
+  {
+    auto file = Files().CreateBeside(NameOf("Cap6.bmp"));
+    WriteText(*file, "picture");
+    ::setenv("VISTREL_SHIM_FAIL_FSYNC", "1", 1);
+    EXPECT_THROW(file->CommitAs("Cap6.bmp"), StreamWriteError);
+    ::unsetenv("VISTREL_SHIM_FAIL_FSYNC");
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
 TEST_F(UnsupportedMovesTest, FailedSaveLeavesNothing) {
   {
-    auto file = files_.CreateBeside(PathOf("Cap5.bmp"));
+    auto file = Files().CreateBeside(NameOf("Cap5.bmp"));
     WriteText(*file, "part");
   }
   EXPECT_TRUE(Entries().empty());

@@ -49,33 +49,33 @@ class CountingView final : public CaptureView {
   std::int32_t lastWidth = 0;
 };
 
-// Names every capture the same in the temporary folder; the test removes
-// each file once written, as a capture never replaces an earlier one.
-class TemporaryFileProcess final : public platform::ProcessInfo {
+// The same tick at every capture, so every capture takes the same name; the
+// test removes each file once written, as a capture never replaces an
+// earlier one.
+class StoppedClock final : public platform::ProcessInfo {
  public:
-  std::string ExecutablePath() override { return folder + "vistrel-resource-test.exe"; }
+  std::string ExecutablePath() override { return "vistrel-resource-test.exe"; }
   std::uint32_t TickCount() override { return 1; }
-  std::string folder;
 };
 
 TEST(CaptureResources, TwoHundredCapturesLeaveGdiObjectsAndMemoryFlat) {
   char temp[MAX_PATH];
   ::GetTempPathA(MAX_PATH, temp);
-  TemporaryFileProcess process;
-  process.folder = temp;
+  StoppedClock process;
+  const CaptureDestination destination{temp, "vistrel-resource-test"};
   win32::Win32ScreenPlatform screen;
   win32::Win32FileSystem files;
   win32::UniqueWindow application(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0,
                                                     nullptr, nullptr, nullptr, nullptr));
   // Every capture is offered on the clipboard, which lets the last one go.
   win32::Win32Clipboard clipboard;
-  ScreenCapturer capturer(screen, process, files, clipboard,
+  ScreenCapturer capturer(screen, process, files, destination, clipboard,
                           reinterpret_cast<platform::WindowHandle>(application.Get()));
   CountingView view;
   // Something in front to capture, so every capture makes a real picture.
   const auto foreground = testing::ShowSolidWindow({100, 100, 700, 500});
 
-  const std::string capture = process.folder + "vistrel-resource-test1.bmp";
+  const std::string capture = destination.folder + "vistrel-resource-test1.bmp";
   const auto captureAndRemove = [&] {
     capturer.CaptureScreen(view);
     EXPECT_TRUE(::DeleteFileA(capture.c_str())) << "no capture file";

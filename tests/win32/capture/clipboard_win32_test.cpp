@@ -170,19 +170,13 @@ TEST(Win32Clipboard, PasteWaitingOnTheEarlierPictureGetsItAndTheNewerOneStillLan
   EXPECT_EQ(PastedDib(newer.size()), newer);
 }
 
-TEST(Win32Clipboard, PictureIsOnlyAnnouncedAndKeptUntilAnotherTakesItsPlace) {
+// Held until another takes its place, as on every system: see
+// tests/contract/clipboard_contract_test.cpp. Here the announcement itself.
+TEST(Win32Clipboard, PictureIsOnlyAnnouncedByItsOwnWindow) {
   win32::Win32Clipboard clipboard;
-  const auto first = std::make_shared<Bitmap>(Pattern(PixelFormat{32, {}}));
-  ASSERT_TRUE(clipboard.PutPicture(first));
+  ASSERT_TRUE(clipboard.PutPicture(std::make_shared<Bitmap>(Pattern(PixelFormat{32, {}}))));
   EXPECT_TRUE(::IsClipboardFormatAvailable(CF_DIB));
   EXPECT_EQ(::GetClipboardOwner(), clipboard.Owner());
-  EXPECT_EQ(first.use_count(), 2) << "the clipboard keeps the picture to render it later";
-
-  const auto second = std::make_shared<Bitmap>(Pattern(PixelFormat{16, {}}));
-  ASSERT_TRUE(clipboard.PutPicture(second));
-  EXPECT_EQ(first.use_count(), 1) << "the earlier picture is let go";
-  const std::vector<std::uint8_t> expected = DibOf(*second);
-  EXPECT_EQ(PastedDib(expected.size()), expected);
 }
 
 TEST(Win32Clipboard, PasteStillWorksAfterTheClipboardOwnerIsGone) {

@@ -1,5 +1,7 @@
-// Capture files through the real file calls: names outside the ANSI code
-// page, names that are taken, and failures that leave no partial file behind.
+// Capture files through the real file calls, what Win32FileSystem does
+// beyond what every system's does (tests/contract/file_system_contract_test.cpp):
+// temporary names planted or taken, the file no other program can hold,
+// paths past the old limit.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "platform/win32/long_path.h"
 #include "platform/win32/text.h"
 #include "support/errors.h"
+#include "support/import_patch.h"
 
 namespace vistrel {
 namespace {
@@ -65,6 +68,13 @@ std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
 
 std::wstring NameOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
+// path as the file system is given it: its folder and its name.
+platform::FileName FileNameOf(const std::wstring& path) {
+  const std::string whole = win32::Narrow(path);
+  const std::size_t separator = whole.find_last_of('\\') + 1;
+  return {whole.substr(0, separator), whole.substr(separator)};
+}
+
 class Win32FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,75 +99,6 @@ class Win32FilesTest : public ::testing::Test {
   win32::Win32FileSystem files;
 };
 
-TEST_F(Win32FilesTest, WritesUnderANameOutsideTheAnsiCodePageAndNeverOverAnEarlierFile) {
-  const std::wstring path = folder + L"\\キャプチャ123.bmp";
-  const std::wstring second = folder + L"\\キャプチャ123-2.bmp";
-  {
-    auto file = files.CreateBeside(win32::Narrow(path));
-    WriteBmp(Picture(), *file);
-    EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
-  }
-  auto file = files.CreateBeside(win32::Narrow(path));
-  const std::uint8_t later[] = {'n', 'e', 'w'};
-  file->Write(later, sizeof later);
-  EXPECT_FALSE(file->CommitAs(win32::Narrow(path)));
-  EXPECT_TRUE(file->CommitAs(win32::Narrow(second)));
-  EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
-  EXPECT_EQ(ReadAll(second), Bytes("new"));
-  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"キャプチャ123.bmp", L"キャプチャ123-2.bmp"}));
-}
-
-TEST_F(Win32FilesTest, FolderThatDoesNotExistGivesTheCreateErrorWithTheName) {
-  const std::string name = win32::Narrow(folder + L"\\missing\\Cap1.bmp");
-  try {
-    files.CreateBeside(name);
-    FAIL() << "no error";
-  } catch (const FileCreateError& e) {
-    EXPECT_EQ(std::string(e.what()), "ファイル " + name + " を作成できません");
-  }
-}
-
-TEST_F(Win32FilesTest, SaveThatFailsHalfWayKeepsTheEarlierFileAndLeavesNoOther) {
-  const std::wstring path = folder + L"\\Cap7.bmp";
-  const std::string name = win32::Narrow(path);
-  {
-    auto file = files.CreateBeside(name);
-    const std::uint8_t earlier[] = {'o', 'l', 'd'};
-    file->Write(earlier, sizeof earlier);
-    EXPECT_TRUE(file->CommitAs(name));
-  }
-  {
-    auto file = files.CreateBeside(name);
-    const std::uint8_t part[] = {'B', 'M'};
-    file->Write(part, sizeof part);
-    // Destroyed without Commit, as when a write error leaves SaveCapture.
-  }
-  EXPECT_EQ(ReadAll(path), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-  EXPECT_EQ(Listing(folder), std::vector<std::wstring>{L"Cap7.bmp"});
-}
-
-// A file another program holds open without sharing, or a folder, under the
-// final name: the name is taken, what holds it stays, another name is free.
-TEST_F(Win32FilesTest, NameHeldByAnOpenFileOrAFolderIsTakenAndLeftAlone) {
-  const std::wstring held = folder + L"\\Cap9.bmp";
-  HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  const std::wstring subfolder = folder + L"\\Cap10.bmp";
-  ASSERT_TRUE(::CreateDirectoryW(subfolder.c_str(), nullptr));
-  for (const std::wstring& taken : {held, subfolder}) {
-    auto file = files.CreateBeside(win32::Narrow(taken));
-    WriteBmp(Picture(), *file);
-    EXPECT_FALSE(file->CommitAs(win32::Narrow(taken))) << win32::Narrow(taken);
-    EXPECT_TRUE(file->CommitAs(win32::Narrow(taken + L".2.bmp")));
-    EXPECT_EQ(ReadAll(taken + L".2.bmp"), EncodeBmp(Picture()));
-  }
-  ::CloseHandle(holder);
-  EXPECT_TRUE(ReadAll(held).empty());
-  EXPECT_EQ(::GetFileAttributesW(subfolder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD{FILE_ATTRIBUTE_DIRECTORY});
-  ::RemoveDirectoryW(subfolder.c_str());
-  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap9.bmp", L"Cap9.bmp.2.bmp", L"Cap10.bmp.2.bmp"}));
-}
-
 TEST_F(Win32FilesTest, FilesPlantedUnderTheTemporaryNamesAreLeftUntouchedAndTheCaptureIsSaved) {
   const std::wstring path = folder + L"\\Cap5.bmp";
   // A hard link to another file under the first temporary name, as someone
@@ -168,9 +109,9 @@ TEST_F(Win32FilesTest, FilesPlantedUnderTheTemporaryNamesAreLeftUntouchedAndTheC
   ASSERT_TRUE(::CreateHardLinkW(win32::TemporaryPath(path, 0).c_str(), victim.c_str(), nullptr));
   WriteAll(win32::TemporaryPath(path, 1), "planted");
 
-  auto file = files.CreateBeside(win32::Narrow(path));
+  auto file = files.CreateBeside(FileNameOf(path));
   WriteBmp(Picture(), *file);
-  EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
+  EXPECT_TRUE(file->CommitAs("Cap5.bmp"));
 
   EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
   EXPECT_EQ(ReadAll(victim), Bytes("secret"));
@@ -185,19 +126,17 @@ TEST_F(Win32FilesTest, EveryTemporaryNameTakenGivesTheCreateErrorAndTouchesNone)
   for (unsigned attempt = 0; attempt < win32::kTemporaryPathAttempts; ++attempt) {
     WriteAll(win32::TemporaryPath(path, attempt), "planted");
   }
-  EXPECT_THROW(files.CreateBeside(win32::Narrow(path)), FileCreateError);
+  EXPECT_THROW(files.CreateBeside(FileNameOf(path)), FileCreateError);
   for (unsigned attempt = 0; attempt < win32::kTemporaryPathAttempts; ++attempt) {
     EXPECT_EQ(ReadAll(win32::TemporaryPath(path, attempt)), Bytes("planted")) << attempt;
   }
   EXPECT_EQ(Listing(folder).size(), win32::kTemporaryPathAttempts);
 }
 
-// The executable as if it lay in the test's folder, at a fixed tick.
-struct ProcessIn final : platform::ProcessInfo {
-  explicit ProcessIn(std::wstring folder) : folder(std::move(folder)) {}
-  std::string ExecutablePath() override { return win32::Narrow(folder + L"\\Cap.exe"); }
+// The clock at a tick the test sets.
+struct SetTick final : platform::ProcessInfo {
+  std::string ExecutablePath() override { return "C:\\Tools\\Cap.exe"; }
   std::uint32_t TickCount() override { return tick; }
-  std::wstring folder;
   std::uint32_t tick = 4242;
 };
 
@@ -218,16 +157,16 @@ TEST_F(Win32FilesTest, TemporaryFileIsOursAloneUntilItStandsUnderItsName) {
   };
   const std::wstring temporary = win32::TemporaryPath(folder + L"\\Cap12.bmp", 0);
   {
-    auto file = files.CreateBeside(win32::Narrow(folder + L"\\Cap12.bmp"));
+    auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap12.bmp"));
     WriteBmp(Picture(), *file);
     EXPECT_EQ(othersOpen(temporary), DWORD{ERROR_SHARING_VIOLATION});
-    EXPECT_FALSE(file->CommitAs(win32::Narrow(folder + L"\\Cap12.bmp")));
+    EXPECT_FALSE(file->CommitAs("Cap12.bmp"));
     EXPECT_EQ(othersOpen(temporary), DWORD{ERROR_SHARING_VIOLATION});
-    EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
+    EXPECT_TRUE(file->CommitAs("Cap11.bmp"));
   }
   EXPECT_EQ(ReadAll(path), EncodeBmp(Picture()));
   {
-    auto failed = files.CreateBeside(win32::Narrow(path));
+    auto failed = files.CreateBeside(FileNameOf(path));
     WriteBmp(Picture(), *failed);
     EXPECT_EQ(othersOpen(win32::TemporaryPath(path, 0)), DWORD{ERROR_SHARING_VIOLATION});
   }
@@ -238,7 +177,8 @@ TEST_F(Win32FilesTest, TemporaryFileIsOursAloneUntilItStandsUnderItsName) {
 // briefly or for seconds: each capture lands under its name, whole, and no
 // temporary file is left, a failed save's neither.
 TEST_F(Win32FilesTest, ProgramOpeningEveryNewFileAtOnceNeitherLosesACaptureNorKeepsATemporaryFile) {
-  ProcessIn process(folder);
+  SetTick process;
+  const CaptureDestination destination{win32::Narrow(folder) + "\\", "Cap"};
   for (const DWORD holdMilliseconds : {300u, 5000u}) {
     SCOPED_TRACE(holdMilliseconds);
     const std::wstring name = L"Cap" + std::to_wstring(100 + holdMilliseconds) + L".bmp";
@@ -262,9 +202,9 @@ TEST_F(Win32FilesTest, ProgramOpeningEveryNewFileAtOnceNeitherLosesACaptureNorKe
       }
     });
     process.tick = 100 + holdMilliseconds;
-    SaveCapture(Picture(), process, files);
+    SaveCapture(Picture(), destination, process, files);
     {
-      auto failed = files.CreateBeside(win32::Narrow(folder + L"\\Failed.bmp"));
+      auto failed = files.CreateBeside(FileNameOf(folder + L"\\Failed.bmp"));
       WriteBmp(Picture(), *failed);
     }
     // Until the scanner has had the capture in its hands.
@@ -278,13 +218,54 @@ TEST_F(Win32FilesTest, ProgramOpeningEveryNewFileAtOnceNeitherLosesACaptureNorKe
   }
 }
 
-TEST_F(Win32FilesTest, CaptureBesideAPlantedFileOfItsNameLandsAsDash2) {
-  WriteAll(folder + L"\\Cap4242.bmp", "planted");
-  ProcessIn process(folder);
-  SaveCapture(Picture(), process, files);
-  EXPECT_EQ(ReadAll(folder + L"\\Cap4242.bmp"), Bytes("planted"));
-  EXPECT_EQ(ReadAll(folder + L"\\Cap4242-2.bmp"), EncodeBmp(Picture()));
-  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap4242.bmp", L"Cap4242-2.bmp"}));
+// What the stand-in for FlushFileBuffers saw and does.
+struct FlushWatch {
+  std::wstring finalPath;  // whether something stands here at each flush
+  int flushes = 0;
+  bool nameStoodAtAFlush = false;
+  bool fail = false;
+  BOOL(WINAPI* real)(HANDLE) = nullptr;
+};
+FlushWatch flushWatch;
+
+BOOL WINAPI WatchedFlush(HANDLE file) {
+  ++flushWatch.flushes;
+  if (::GetFileAttributesW(flushWatch.finalPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+    flushWatch.nameStoodAtAFlush = true;
+  if (flushWatch.fail) {
+    ::SetLastError(ERROR_IO_DEVICE);
+    return FALSE;
+  }
+  return flushWatch.real(file);
+}
+
+// The bytes reach the disk before the name points at them: the file is
+// flushed once, while nothing stands under its name yet, and a flush that
+// reports a lost write (a network share, a stick pulled out) fails the save
+// with no name given and nothing left.
+TEST_F(Win32FilesTest, FileIsFlushedBeforeItHasItsNameAndAFailedFlushLeavesNothing) {
+  const testing::ImportPatch patch("kernel32.dll", "FlushFileBuffers", reinterpret_cast<void*>(&WatchedFlush));
+  ASSERT_TRUE(patch.Patched()) << "this program does not import FlushFileBuffers";
+  flushWatch = FlushWatch{folder + L"\\Cap13.bmp", 0, false, false, patch.Original<BOOL WINAPI(HANDLE)>()};
+  {
+    auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap13.bmp"));
+    WriteBmp(Picture(), *file);
+    WriteAll(folder + L"\\Cap14.bmp", "planted");
+    EXPECT_FALSE(file->CommitAs("Cap14.bmp"));
+    EXPECT_TRUE(file->CommitAs("Cap13.bmp"));
+  }
+  EXPECT_EQ(flushWatch.flushes, 1) << "flushed once, before the first name it tried";
+  EXPECT_FALSE(flushWatch.nameStoodAtAFlush);
+  EXPECT_EQ(ReadAll(folder + L"\\Cap13.bmp"), EncodeBmp(Picture()));
+
+  flushWatch = FlushWatch{folder + L"\\Cap15.bmp", 0, false, true, patch.Original<BOOL WINAPI(HANDLE)>()};
+  {
+    auto file = files.CreateBeside(FileNameOf(folder + L"\\Cap15.bmp"));
+    WriteBmp(Picture(), *file);
+    EXPECT_THROW(file->CommitAs("Cap15.bmp"), StreamWriteError);
+  }
+  EXPECT_EQ(flushWatch.flushes, 1);
+  EXPECT_EQ(Sorted(Listing(folder)), Sorted({L"Cap13.bmp", L"Cap14.bmp"}));
 }
 
 TEST_F(Win32FilesTest, SavesIntoAFolderPastTheOldPathLimit) {
@@ -294,9 +275,9 @@ TEST_F(Win32FilesTest, SavesIntoAFolderPastTheOldPathLimit) {
     ASSERT_TRUE(::CreateDirectoryW(win32::ExtendedLengthPath(deep).c_str(), nullptr));
   }
   const std::wstring path = deep + L"\\Cap8.bmp";
-  auto file = files.CreateBeside(win32::Narrow(path));
+  auto file = files.CreateBeside(FileNameOf(path));
   WriteBmp(Picture(), *file);
-  EXPECT_TRUE(file->CommitAs(win32::Narrow(path)));
+  EXPECT_TRUE(file->CommitAs("Cap8.bmp"));
   EXPECT_EQ(ReadAll(win32::ExtendedLengthPath(path)), EncodeBmp(Picture()));
   EXPECT_EQ(Listing(win32::ExtendedLengthPath(deep)), std::vector<std::wstring>{L"Cap8.bmp"});
 
@@ -346,12 +327,11 @@ TEST(GrowingText, ReadsATextLongerThanTheFirstBufferWhicheverWayTheCallSaysSo) {
   EXPECT_EQ(win32::GrowingText([](wchar_t*, std::size_t) -> std::size_t { return 0; }), L"");
 }
 
-TEST(Win32ProcessInfo, ExecutablePathIsThisProgramsAndNamesTheCaptureFile) {
+TEST(Win32ProcessInfo, ExecutablePathIsThisProgramsAndGivesTheCaptureStem) {
   win32::Win32ProcessInfo process;
   const std::string path = process.ExecutablePath();
-  EXPECT_NE(path.find("vistrel_win32_capture_tests.exe"), std::string::npos) << path;
-  const std::string name = CaptureFileName(path, 42);
-  EXPECT_EQ(name, path.substr(0, path.size() - 4) + "42.bmp");
+  EXPECT_NE(path.find("\\vistrel_win32_capture_tests.exe"), std::string::npos) << path;
+  EXPECT_EQ(CaptureStem(path), "vistrel_win32_capture_tests");
 }
 
 }  // namespace

@@ -29,14 +29,15 @@ class CaptureFolderTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(CaptureFolderTest, NamesCapturesAfterTheExecutableInsideTheFolder) {
-  testing::FakeFiles process;
-  process.executable = "/usr/local/bin/vistrel";
-  process.tick = 123456;
-  const std::string folder = (root_ / "a.b" / "Pictures").string();
-  CaptureFolderProcess captures(process, folder + "/");
-  EXPECT_EQ(captures.ExecutablePath(), folder + "/vistrel");
-  EXPECT_EQ(CaptureFileName(captures.ExecutablePath(), captures.TickCount()), folder + "/vistrel123456.bmp");
+TEST(CaptureFolderName, IsThePathWithOneFinalSlash) {
+  struct Case { const char* path; const char* name; };
+  for (const Case c : {Case{"/home/u/a.b/Pictures", "/home/u/a.b/Pictures/"}, Case{"/home/u/Pictures/", "/home/u/Pictures/"},
+                       Case{"/home/u/Pictures//", "/home/u/Pictures/"}, Case{"/", "/"}, Case{"//", "/"},
+                       Case{"shots", "shots/"}}) {
+    EXPECT_EQ(CaptureFolderName(c.path), c.name) << c.path;
+  }
+  EXPECT_EQ(CaptureFileName({CaptureFolderName("/home/u/Pictures"), "vistrel"}, 123456).Whole(),
+            "/home/u/Pictures/vistrel123456.bmp");
 }
 
 TEST_F(CaptureFolderTest, OpensTheFolderMakingItWithItsParentsWhenMissing) {
@@ -141,19 +142,18 @@ TEST_F(CaptureFolderTest, UsersOwnGroupIsPrivateAGroupOthersShareIsNot) {
 // refused with the reason.
 TEST_F(CaptureFolderTest, FolderRemovedWhileRunningIsMadeAgainAtTheNextCaptureAndCheckedAgain) {
   testing::FakeFiles process;
-  process.executable = "/usr/bin/vistrel";
   const fs::path folder = root_ / "shots";
   const auto reopen = [&] { return OpenCaptureFolder(folder.string(), ::geteuid()); };
   posix::FolderFileSystem files(reopen(), reopen);
-  CaptureFolderProcess captures(process, folder.string());
+  const CaptureDestination captures{CaptureFolderName(folder.string()), "vistrel"};
   fs::remove(folder);
-  SaveCapture(Bitmap(PixelFormat{32, {}}), captures, files);
+  SaveCapture(Bitmap(PixelFormat{32, {}}), captures, process, files);
   EXPECT_TRUE(fs::exists(folder / "vistrel123456.bmp"));
 
   fs::remove_all(folder);
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::all);
-  EXPECT_THROW(SaveCapture(Bitmap(PixelFormat{32, {}}), captures, files), UnsafeFolderError);
+  EXPECT_THROW(SaveCapture(Bitmap(PixelFormat{32, {}}), captures, process, files), UnsafeFolderError);
   EXPECT_TRUE(fs::is_empty(folder));
 }
 

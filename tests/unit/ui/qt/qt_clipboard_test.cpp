@@ -19,6 +19,8 @@ std::shared_ptr<Bitmap> Picture() {
   return picture;
 }
 
+// What every system's clipboard does is in
+// tests/contract/clipboard_contract_test.cpp; here Qt's own part.
 // Each offered type decodes to the capture's pixels, and every request for
 // a type gets the same bytes, not a copy of its own: a requester that asks
 // again and again and never finishes reading holds no more than one.
@@ -40,11 +42,6 @@ TEST(QtClipboard, OffersPngAndBmpEncodedOnceAndSharedByEveryRequest) {
         EXPECT_EQ(decoded.pixel(x, y), 0xff000000u | (x * 30u) << 16 | (y * 50u) << 8 | 0x11u) << type;
   }
   EXPECT_TRUE(offered->data("image/jpeg").isEmpty());
-}
-
-TEST(QtClipboard, PictureWithoutPixelsIsNotOffered) {
-  QtClipboard clipboard;
-  EXPECT_FALSE(clipboard.PutPicture(std::make_shared<Bitmap>(PixelFormat{32, {}})));
 }
 
 }  // namespace
