@@ -8,6 +8,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xfixes.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -121,6 +122,50 @@ Rect VisibleRect(::Window window) {
   return {inside.left - l, inside.top - t, inside.right + r, inside.bottom + b};
 }
 
+// Returns once the window manager has handled every event the server had
+// sent it before this call, and done what it does on them; false when it did
+// not answer within 10 seconds. The managers of GNOME (mutter), Cinnamon
+// (muffin) and metacity take the border off each override-redirect window as
+// it is mapped, and put it back as it is unmapped: xterm's menu, found
+// mapped, may still have its 2-pixel border, 4 pixels wider and taller than
+// the screen shows it a moment later. The round trip: the manager answers
+// _NET_REQUEST_FRAME_EXTENTS by setting _NET_FRAME_EXTENTS on the unmapped
+// window that asked, in the order of its events, so the change of that
+// property comes after whatever it did on the events before.
+bool WaitForWindowManager() {
+  ::Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const ::Window root = DefaultRootWindow(display);
+  const ::Window asking = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(display, asking, PropertyChangeMask);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = asking;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+  bool answered = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!answered && std::chrono::steady_clock::now() < deadline) {
+    if (XPending(display) == 0) {
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      ::poll(&connection, 1, 100);
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    answered = event.type == PropertyNotify && event.xproperty.window == asking &&
+               event.xproperty.atom == extents && event.xproperty.state == PropertyNewValue;
+  }
+  XDestroyWindow(display, asking);
+  XCloseDisplay(display);
+  if (!answered)
+    std::fprintf(stderr, "the window manager did not answer _NET_REQUEST_FRAME_EXTENTS\n");
+  return answered;
+}
+
 bool WaitUntil(const std::function<bool()>& condition) {
   for (int i = 0; i < 200; ++i) {
     if (condition()) return true;
@@ -174,29 +219,31 @@ class RealMenusTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Waits until the program's window named name is mapped and active.
+  // Waits until the program's window named name is mapped and active, and
+  // the window manager has done with it what it does then; the window, or 0.
   ::Window WaitForActive(const std::string& name) {
     ::Window window = 0;
-    WaitUntil([&] {
+    const bool active = WaitUntil([&] {
       const std::string found =
           Output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
       window = static_cast<::Window>(std::strtoul(found.c_str(), nullptr, 10));
       return window != 0 && ActiveWindow() == window;
     });
-    return window;
+    return active && WaitForWindowManager() ? window : 0;
   }
 
   // Opens a menu with open(), trying again (after close()) when a program
-  // still starting up let the first try pass; the menu's window, or 0.
-  // Windows the rule takes for menus before (a window manager's own, off the
-  // screen) do not count.
+  // still starting up let the first try pass; the menu's window once the
+  // window manager has handled its mapping, or 0. Windows the rule takes for
+  // menus before (a window manager's own, off the screen) do not count.
   ::Window OpenMenu(const std::function<void()>& open, const std::function<void()>& close) {
     const std::vector<platform::WindowHandle> before = Menus();
     for (int attempt = 0; attempt < 3; ++attempt) {
       open();
       for (int i = 0; i < 40; ++i) {
         const std::vector<platform::WindowHandle> menus = Without(Menus(), before);
-        if (menus.size() == 1) return static_cast<::Window>(menus.front());
+        if (menus.size() == 1)
+          return WaitForWindowManager() ? static_cast<::Window>(menus.front()) : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
       close();
@@ -265,7 +312,7 @@ class RealMenusTest : public ::testing::Test {
   }
 
   // Hovers the middle of the window's button until its tooltip shows; the
-  // tooltip, or 0.
+  // tooltip once the window manager has handled its mapping, or 0.
   ::Window HoverForTooltip(::Window client) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       RunProgram({"xdotool", "mousemove", "--window", std::to_string(client), "60", "20"});
@@ -276,7 +323,7 @@ class RealMenusTest : public ::testing::Test {
             tooltip = shown.size() == 1 ? shown.front() : 0;
             return tooltip != 0;
           }))
-        return tooltip;
+        return WaitForWindowManager() ? tooltip : 0;
       RunProgram({"xdotool", "mousemove", "0", "0"});
     }
     return 0;
