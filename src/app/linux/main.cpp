@@ -112,7 +112,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   libdeflate::PngEncoder png;
   ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
                                                              : DefaultCaptureEncoder();
-  ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.DesktopWindow(), encoder);
+  ScreenCapturer capturer(screen, captureProcess, files, clipboard, screen.Root(), encoder);
   // The combination chosen with the field is kept for the next run; the
   // command line's wins over it.
   linux_app::SettingsHotKeyMemory memory(linux_app::SettingsFile(linux_app::SystemEnvironment()));
