@@ -245,13 +245,15 @@ class BenchScreen {
 
 // Waits for complete pictures (files of the extension) appearing in one
 // folder: of the given size, or of any size when it is 0 (a PNG's varies;
-// the program renames it into place only once complete).
+// the program renames it into place only once complete). A file written
+// unnamed (O_TMPFILE) and linked into place when complete shows only as
+// created: its close is not reported under a name.
 class FolderWatch {
  public:
   FolderWatch(std::string folder, off_t size, std::string extension = ".bmp")
       : folder_(std::move(folder)), size_(size), extension_(std::move(extension)) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0 || inotify_add_watch(fd_, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    if (fd_ < 0 || inotify_add_watch(fd_, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE) < 0) {
       Die("cannot watch " + folder_);
     }
   }

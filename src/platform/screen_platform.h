@@ -72,7 +72,9 @@ struct ScreenReading {
   CursorState cursor;
   // Top-level windows of every process, hidden ones too, topmost first, from
   // the first one in the Z order of the level of the window the reading was
-  // asked for.
+  // asked for. Of a window below the foreground window that is no menu the
+  // capture needs only the class: a system for which each question costs a
+  // call may leave its facts and bounds out.
   std::vector<ListedWindow> windows;
   // The foreground window (handle 0 when there is none), with what it shows
   // of itself and its bounds. It need not be listed: on X11 it is the client

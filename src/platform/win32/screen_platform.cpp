@@ -96,26 +96,28 @@ std::string ClassNameOf(HWND window) {
 
 }  // namespace
 
-platform::ListedWindow Win32ScreenPlatform::ReadWindow(HWND hwnd) const {
+platform::ListedWindow Win32ScreenPlatform::ReadWindow(HWND hwnd, WindowDetail detail) const {
   platform::ListedWindow window;
   window.handle = FromHwnd(hwnd);
   window.className = ClassNameOf(hwnd);
+  if (detail == WindowDetail::kClassOnly) return window;
   DWORD process = 0;
   const DWORD thread = ::GetWindowThreadProcessId(hwnd, &process);
-  WINDOWINFO info{};
-  info.cbSize = sizeof info;
+  RECT outer{};
   // A window that is gone adds nothing: no facts, an empty rectangle.
-  if (thread == 0 || !::GetWindowInfo(hwnd, &info)) return window;
-  window.bounds = {info.rcWindow.left, info.rcWindow.top, info.rcWindow.right, info.rcWindow.bottom};
+  if (thread == 0 || !::GetWindowRect(hwnd, &outer)) return window;
+  window.bounds = {outer.left, outer.top, outer.right, outer.bottom};
   if (const std::optional<RECT> frame = dwm_.ExtendedFrameBounds(hwnd))
     window.visibleFrame = Rect{frame->left, frame->top, frame->right, frame->bottom};
+  const auto style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
   platform::WindowFacts facts;
   // A combo box's list is WS_CHILD of the desktop, not WS_POPUP: the style's
   // kind of window is not asked, only whether it has a title bar.
-  facts.captioned = (info.dwStyle & WS_CAPTION) == WS_CAPTION;
+  facts.captioned = (style & WS_CAPTION) == WS_CAPTION;
   constexpr DWORD kClickThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
-  facts.clickThrough = (info.dwExStyle & kClickThrough) == kClickThrough;
-  facts.shown = (info.dwStyle & WS_VISIBLE) != 0 && !dwm_.Cloaked(hwnd);
+  facts.clickThrough = (exStyle & kClickThrough) == kClickThrough;
+  facts.shown = (style & WS_VISIBLE) != 0 && !dwm_.Cloaked(hwnd);
   facts.process = process;
   facts.thread = thread;
   facts.owner = FromHwnd(::GetWindow(hwnd, GW_OWNER));
@@ -129,15 +131,26 @@ platform::ScreenReading Win32ScreenPlatform::ReadScreen(platform::WindowHandle a
   reading.monitors = ReadMonitors();
   reading.cursor = ReadCursor();
   const HWND foreground = ::GetForegroundWindow();
+  // Each question about another process's window is a call into the system
+  // (under Wine a round trip to its server), and a desktop holds hundreds of
+  // hidden windows: below the foreground window only the menus, which count
+  // wherever they are, are read beyond their class.
+  bool aboveForeground = foreground != nullptr;
   for (HWND window = ::GetWindow(ToHwnd(applicationWindow), GW_HWNDFIRST); window;
        window = ::GetWindow(window, GW_HWNDNEXT)) {
-    reading.windows.push_back(ReadWindow(window));
-    if (window == foreground) reading.foreground = reading.windows.back();
+    if (window == foreground) aboveForeground = false;
+    platform::ListedWindow listed = ReadWindow(window, aboveForeground || window == foreground
+                                                           ? WindowDetail::kAll
+                                                           : WindowDetail::kClassOnly);
+    if (!aboveForeground && listed.facts == std::nullopt && listed.className == platform::kMenuWindowClass)
+      listed = ReadWindow(window, WindowDetail::kAll);
+    if (window == foreground) reading.foreground = listed;
+    reading.windows.push_back(std::move(listed));
   }
   if (foreground) {
     // Every window is listed as itself; one the walk missed (made after it
     // passed) is still the foreground window.
-    if (reading.foreground.handle == 0) reading.foreground = ReadWindow(foreground);
+    if (reading.foreground.handle == 0) reading.foreground = ReadWindow(foreground, WindowDetail::kAll);
     reading.foregroundListedAs = FromHwnd(foreground);
   }
   return reading;

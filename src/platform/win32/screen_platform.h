@@ -24,8 +24,10 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
   // The virtual screen and the monitors, read at every capture: a monitor
   // plugged in or removed (WM_DISPLAYCHANGE) is seen by the next one. The
   // windows from the first of applicationWindow's level on, each with its
-  // class, facts (the compositor is asked about cloaking only of a visible
-  // window), outer rectangle and DWM's extended frame.
+  // class; the foreground window, those above it and every menu also with
+  // their facts (the compositor is asked about cloaking only of a visible
+  // window), outer rectangle and DWM's extended frame. Of the other windows
+  // below the foreground window the capture asks nothing more.
   platform::ScreenReading ReadScreen(platform::WindowHandle applicationWindow) override;
   Bitmap NewScreenBitmap() override;
   // A copy of the screen DC's area, layered windows included, into a DIB
@@ -39,7 +41,8 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
 
  private:
   std::optional<CursorShape> ShapeOf(platform::CursorHandle cursor);
-  platform::ListedWindow ReadWindow(HWND window) const;
+  enum class WindowDetail { kClassOnly, kAll };
+  platform::ListedWindow ReadWindow(HWND window, WindowDetail detail) const;
   platform::CursorState ReadCursor();
 
   DwmFrame dwm_;
