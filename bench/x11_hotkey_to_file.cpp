@@ -18,8 +18,12 @@
 //   maim, ksnip, xfce4-screenshooter, gnome-screenshot, flameshot and scrot;
 //   bmp: scrot and maim of the whole screen). PICTURE is shown in the front
 //   window, tiled or cropped to the screen; without it the window is flat.
+//   VISTREL_BENCH_FRONT=WIDTHxHEIGHT makes the front window that size, at
+//   (200, 150), instead of the whole screen: a capture then keeps a part of
+//   a large desktop.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <png.h>
@@ -139,16 +143,31 @@ class BenchScreen {
 
   // A full-screen window of ours in front, active, with the pointer on it,
   // showing the picture at the given path (flat without one).
-  void ShowWindowInFront(const std::string& picture) {
+  void ShowWindowInFront(const std::string& picture, int frontWidth = 0, int frontHeight = 0) {
     const Window root = DefaultRootWindow(display_);
-    window_ = XCreateSimpleWindow(display_, root, 0, 0, width_, height_, 0, 0, 0x336699);
+    const bool whole = frontWidth <= 0 || frontHeight <= 0;
+    const int x = whole ? 0 : 200, y = whole ? 0 : 150;
+    window_ = XCreateSimpleWindow(display_, root, x, y, whole ? width_ : frontWidth,
+                                  whole ? height_ : frontHeight, 0, 0, 0x336699);
     if (!picture.empty()) SetBackground(ReadPicture(picture));
     XStoreName(display_, window_, "vistrel-bench");
-    Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(&fullscreen), 1);
+    if (whole) {
+      Atom fullscreen = XInternAtom(display_, "_NET_WM_STATE_FULLSCREEN", False);
+      XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<unsigned char*>(&fullscreen), 1);
+    } else {
+      // Placed where asked, not where the window manager would put it.
+      XSizeHints hints{};
+      hints.flags = USPosition | USSize;
+      hints.x = x;
+      hints.y = y;
+      hints.width = frontWidth;
+      hints.height = frontHeight;
+      XSetWMNormalHints(display_, window_, &hints);
+    }
     XMapRaised(display_, window_);
-    XWarpPointer(display_, None, root, 0, 0, 0, 0, width_ / 2, height_ / 2);
+    XWarpPointer(display_, None, root, 0, 0, 0, 0, whole ? width_ / 2 : x + frontWidth / 2,
+                 whole ? height_ / 2 : y + frontHeight / 2);
     XSync(display_, False);
     const auto start = Clock::now();
     while (!FrontIsActive()) {
@@ -226,13 +245,15 @@ class BenchScreen {
 
 // Waits for complete pictures (files of the extension) appearing in one
 // folder: of the given size, or of any size when it is 0 (a PNG's varies;
-// the program renames it into place only once complete).
+// the program renames it into place only once complete). A file written
+// unnamed (O_TMPFILE) and linked into place when complete shows only as
+// created: its close is not reported under a name.
 class FolderWatch {
  public:
   FolderWatch(std::string folder, off_t size, std::string extension = ".bmp")
       : folder_(std::move(folder)), size_(size), extension_(std::move(extension)) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0 || inotify_add_watch(fd_, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    if (fd_ < 0 || inotify_add_watch(fd_, folder_.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE) < 0) {
       Die("cannot watch " + folder_);
     }
   }
@@ -382,8 +403,12 @@ int main(int argc, char** argv) {
   BenchScreen screen;
   const int extraWindows = 50;
   screen.MapWindowsBelow(extraWindows);
-  screen.ShowWindowInFront(picture);
-  const off_t size = 54 + off_t{screen.width()} * screen.height() * 4;
+  int frontWidth = 0, frontHeight = 0;
+  if (const char* front = std::getenv("VISTREL_BENCH_FRONT"))
+    std::sscanf(front, "%dx%d", &frontWidth, &frontHeight);
+  screen.ShowWindowInFront(picture, frontWidth, frontHeight);
+  // A window smaller than the screen comes with its frame: any complete file.
+  const off_t size = frontWidth > 0 ? 0 : 54 + off_t{screen.width()} * screen.height() * 4;
   FolderWatch vistrelFiles(vistrelDir, format == "png" ? 0 : size, "." + format);
   FolderWatch referenceFiles(referenceDir, size);
 

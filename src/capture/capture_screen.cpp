@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "capture/desktop_grab.h"
+#include "capture/capture_area.h"
+#include "capture/cursor_drawing.h"
 #include "capture/save_capture.h"
 #include "capture/window_table.h"
 #include "support/checked.h"
@@ -10,8 +11,8 @@
 namespace vistrel {
 namespace {
 
-// Holds the screen still from the desktop copy through the window list, and
-// lets it go on every path out, errors included.
+// Holds the screen still from the reading through the picture, and lets it
+// go on every path out, errors included.
 class ScreenHold {
  public:
   explicit ScreenHold(platform::ScreenPlatform& screen) : screen_(screen) { screen_.HoldScreen(); }
@@ -85,39 +86,35 @@ ScreenCapturer::ScreenCapturer(platform::ScreenPlatform& screen, platform::Proce
       encoder_(encoder) {}
 
 void ScreenCapturer::CaptureScreen(CaptureView& view) {
-  // The screen is held only while it is read: the desktop's pixels, then the
-  // windows, so the list tells what was on the screen just after the picture
-  // was taken. Every other program waits meanwhile, so the conversion and
-  // the cursor come after.
-  // The windows' rectangles are cut to what the monitors show: parts of the
-  // desktop between monitors of different sizes stay white like the gaps
-  // between windows.
-  Region windows;
+  // The screen is held only while it is read: first what lies where, then
+  // the picture of the part kept, so the picture shows what the list says.
+  // Every other program waits meanwhile, so the conversion and the cursor
+  // come after. Only the kept part is copied: a window in front of a large
+  // desktop is a small part of it, and a system that draws the picture on
+  // request draws only that.
+  Region region;
   Rect desktopBounds;
-  GrabbedImage desktop;
+  Rect box;
+  platform::CursorState cursor;
+  GrabbedImage picture;
   {
     const ScreenHold hold(screen_);
-    desktopBounds = screen_.DesktopBounds();
-    desktop = screen_.GrabScreen(desktopBounds);
-
-    // The foreground window is asked once, before the walk, which keeps the
+    const platform::ScreenReading reading = screen_.ReadScreen(applicationWindow_);
+    desktopBounds = reading.desktop;
+    cursor = reading.cursor;
+    // The foreground window was read once, before the walk, which keeps the
     // windows that stand over it on its behalf.
-    const platform::WindowHandle foreground = screen_.ForegroundWindow();
     TWindowTable table{};
-    CollectMenuWindows(screen_, applicationWindow_, foreground, table);
-    AppendWindow(table, foreground);
-
-    for (platform::WindowHandle cell = 1; cell <= table[0]; ++cell)
-      windows.Add(GetVisibleWindowBounds(screen_, table[cell]));
+    CollectMenuWindows(reading, table);
+    AppendWindow(table, reading.foreground.handle);
+    region = KeptRegion(reading, table);
+    box = region.BoundingBox(desktopBounds);
+    picture = screen_.GrabArea(box);
   }
-  // The monitors are asked once the screen is let go: other programs wait
-  // no longer for them, and a monitor that changes in between changes
-  // nothing the grab and the list agree on.
-  const Region region = windows.Intersected(ShownDesktop(screen_, desktopBounds));
 
   Bitmap& result = FreeResult();
-  const Rect box = CropToRegion(desktop, desktopBounds, region, result);
-  DrawCursorInside(screen_, desktopBounds, region, box, result, cursorPatch_);
+  CropToRegion(picture, box, region, result);
+  DrawCursorInside(screen_, cursor, desktopBounds, region, box, result, cursorPatch_);
   view.ShowPicture(results_.front());
   // Other programs paste from the picture as it is now; the next capture
   // crops into another one while this one is offered. A capture that cannot

@@ -1,7 +1,5 @@
 #include "capture/window_table.h"
 
-#include <optional>
-
 #include "support/errors.h"
 
 namespace vistrel {
@@ -12,8 +10,8 @@ void AppendWindow(TWindowTable& table, platform::WindowHandle handle) {
   table[count] = handle;
 }
 
-std::string GetWindowClass(platform::ScreenPlatform& screen, platform::WindowHandle window) {
-  std::string name = screen.ClassName(window);
+std::string GetWindowClass(const platform::ListedWindow& window) {
+  std::string name = window.className;
   if (name.size() > 99) name.resize(99);
   return name;
 }
@@ -35,53 +33,26 @@ bool StandsOverForeground(const platform::WindowFacts& window, const Rect& bound
 
 namespace {
 
-// The foreground window's place in the walk and, asked at the first window
-// above it that could stand over it, what it shows of itself.
-class Foreground {
- public:
-  Foreground(platform::ScreenPlatform& screen, platform::WindowHandle window)
-      : screen_(screen), window_(window), listed_(window ? screen.ListedWindowOf(window) : 0) {}
-
-  bool IsListedAs(platform::WindowHandle window) const { return window == listed_; }
-
-  // The facts are asked cheapest first: the window's own, the foreground's
-  // once, its rectangle last and only for a window that passes the rest.
-  bool StoodOverBy(platform::WindowHandle window) {
-    if (listed_ == 0) return false;
-    const std::optional<platform::WindowFacts> facts = screen_.Facts(window);
-    if (!facts || !facts->shown || facts->captioned || facts->clickThrough) return false;
-    if (!factsRead_) {
-      facts_ = screen_.Facts(window_).value_or(platform::WindowFacts{});
-      factsRead_ = true;
-    }
-    if (!BelongsToForeground(*facts, facts_, window_)) return false;
-    return StandsOverForeground(*facts, screen_.WindowBounds(window), facts_, window_);
-  }
-
- private:
-  platform::ScreenPlatform& screen_;
-  platform::WindowHandle window_;
-  platform::WindowHandle listed_;
-  platform::WindowFacts facts_;
-  bool factsRead_ = false;
-};
+bool StandsOverForeground(const platform::ListedWindow& window, const platform::ScreenReading& screen) {
+  if (!window.facts) return false;
+  const platform::WindowFacts foreground = screen.foreground.facts.value_or(platform::WindowFacts{});
+  return StandsOverForeground(*window.facts, window.bounds, foreground, screen.foreground.handle);
+}
 
 }  // namespace
 
-void CollectMenuWindows(platform::ScreenPlatform& screen, platform::WindowHandle applicationWindow,
-                        platform::WindowHandle foreground, TWindowTable& table) {
+void CollectMenuWindows(const platform::ScreenReading& screen, TWindowTable& table) {
   table[0] = 0;
-  platform::WindowHandle window = screen.FirstWindow(applicationWindow);
-  // Placed in the list just made.
-  Foreground front(screen, foreground);
+  // With no foreground window (or one that is gone) only menus are kept.
+  const bool hasForeground = screen.foreground.handle != 0 && screen.foregroundListedAs != 0;
   // Windows are listed topmost first: until the foreground window comes, each
   // lies above it.
-  bool aboveForeground = true;
-  for (; window != 0; window = screen.NextWindow(window)) {
-    if (front.IsListedAs(window)) aboveForeground = false;
-    if (GetWindowClass(screen, window) == kMenuWindowClass ||
-        (aboveForeground && front.StoodOverBy(window)))
-      AppendWindow(table, window);
+  bool aboveForeground = hasForeground;
+  for (const platform::ListedWindow& window : screen.windows) {
+    if (window.handle == screen.foregroundListedAs) aboveForeground = false;
+    if (GetWindowClass(window) == kMenuWindowClass ||
+        (aboveForeground && StandsOverForeground(window, screen)))
+      AppendWindow(table, window.handle);
   }
 }
 

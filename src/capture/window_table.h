@@ -20,7 +20,7 @@ using platform::kMenuWindowClass;
 void AppendWindow(TWindowTable& table, platform::WindowHandle handle);
 
 // At most 99 characters; empty when the name cannot be read.
-std::string GetWindowClass(platform::ScreenPlatform& screen, platform::WindowHandle window);
+std::string GetWindowClass(const platform::ListedWindow& window);
 
 // Whether a window that lies above the foreground window stands over it on
 // its behalf, as menus, drop-down lists and tooltips that toolkits draw in
@@ -39,11 +39,10 @@ bool BelongsToForeground(const platform::WindowFacts& window, const platform::Wi
                          platform::WindowHandle foregroundWindow);
 
 // Sets the count to 0, then appends, in Z order from the top, every top-level
-// window of the menu class (examining every window of the desktop from the
-// first one of the application window's level: hidden menus and other
+// window of the menu class (examining every window the reading lists, from
+// the first one of the application window's level: hidden menus and other
 // programs' menus count too) and every window above the foreground window
 // that stands over it on its behalf.
-void CollectMenuWindows(platform::ScreenPlatform& screen, platform::WindowHandle applicationWindow,
-                        platform::WindowHandle foreground, TWindowTable& table);
+void CollectMenuWindows(const platform::ScreenReading& screen, TWindowTable& table);
 
 }  // namespace vistrel

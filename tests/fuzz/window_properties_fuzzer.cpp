@@ -72,14 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto extents = FrameExtentsOf(*items);
     Check(extents.has_value() == (items->size() == 4));
-    const Rect bounds = OuterFrameBounds(client, frame, extents);
+    const Rect bounds = VisibleFrameBounds(client, frame, extents);
     // The frame as it stands, or a part of the client that is not empty.
     const bool isFrame = bounds.left == frame.left && bounds.top == frame.top &&
                          bounds.right == frame.right && bounds.bottom == frame.bottom;
     Check(isFrame || (!bounds.IsEmpty() && Within(bounds, client)));
     // Read as a window manager's frame: the frame as it stands, or a part of
     // the frame window that is not empty.
-    const Rect managed = OuterFrameBounds(client, frame, std::nullopt, extents);
+    const Rect managed = VisibleFrameBounds(client, frame, std::nullopt, extents);
     const bool managedIsFrame = managed.left == frame.left && managed.top == frame.top &&
                                 managed.right == frame.right && managed.bottom == frame.bottom;
     Check(managedIsFrame || (!managed.IsEmpty() && Within(managed, frame)));

@@ -14,13 +14,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "capture/capture_area.h"
 #include "capture/capture_screen.h"
+#include "capture/window_table.h"
 #include "fakes/fake_clipboard.h"
 #include "graphics/bmp_writer.h"
 #include "platform/posix/file_system.h"
@@ -242,15 +245,16 @@ TEST_F(RandrScreenTest, MonitorsAreReadAnewAtEveryCall) {
     if (!step.xrandr.empty()) {
       ASSERT_TRUE(XrandrTracked(step.xrandr));
     }
-    EXPECT_EQ(Sorted(platform_->Monitors()), step.monitors)
+    const platform::ScreenReading reading = platform_->ReadScreen(platform_->Root());
+    EXPECT_EQ(Sorted(reading.monitors), step.monitors)
         << "after xrandr " << ::testing::PrintToString(step.xrandr);
-    EXPECT_EQ(platform_->DesktopBounds(), kScreen);
+    EXPECT_EQ(reading.desktop, kScreen);
   }
 }
 
 TEST_F(RandrScreenTest, CaptureKeepsWhatTheMonitorsShowAndWhitensTheRest) {
   SetTwoMonitors();
-  ASSERT_EQ(Sorted(platform_->Monitors()), (std::vector<Rect>{kLeft, kRight}));
+  ASSERT_EQ(Sorted(platform_->ReadScreen(platform_->Root()).monitors), (std::vector<Rect>{kLeft, kRight}));
   others_.PaintScreen();
   // A window across both monitors and the strip above the left one, and a
   // menu reaching into that strip.
@@ -271,7 +275,8 @@ TEST_F(RandrScreenTest, CaptureKeepsWhatTheMonitorsShowAndWhitensTheRest) {
   } process;
   posix::FolderFileSystem files{posix::OpenFolder(folder.Path().string())};
   vistrel::testing::FakeClipboard clipboard;
-  ScreenCapturer capturer(*platform_, process, files, {folder.Path().string() + "/", "Cap"}, clipboard, 0);
+  ScreenCapturer capturer(*platform_, process, files, {folder.Path().string() + "/", "Cap"}, clipboard,
+                          platform_->Root());
   class : public CaptureView {
    public:
     void ShowPicture(std::shared_ptr<const Bitmap>) override {}
@@ -288,6 +293,21 @@ TEST_F(RandrScreenTest, CaptureKeepsWhatTheMonitorsShowAndWhitensTheRest) {
   EXPECT_EQ(RunProgram({VISTREL_SYSTEM_PYTHON, VISTREL_COMPARE_CAPTURE, capture, screenshot, "24",
                         "900,56,1280,500", "1280,10,1700,500", "200,56,500,300"}),
             0);
+
+  // Only the box was copied; a copy of the whole screen cropped to the same
+  // windows and monitors gives the same file.
+  platform_->HoldScreen();
+  const platform::ScreenReading reading = platform_->ReadScreen(platform_->Root());
+  TWindowTable table{};
+  CollectMenuWindows(reading, table);
+  AppendWindow(table, reading.foreground.handle);
+  const Region kept = KeptRegion(reading, table);
+  Bitmap expected;
+  CropToRegion(platform_->GrabArea(reading.desktop), reading.desktop, kept, expected);
+  platform_->ReleaseScreen();
+  std::ifstream saved(capture, std::ios::binary);
+  const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(saved), {}};
+  EXPECT_EQ(file, EncodeBmp(expected));
 }
 
 // The same for both ways of reading the screen: the shared-memory image is
@@ -297,29 +317,35 @@ class RandrSizeChangeTest : public RandrScreenTest,
  protected:
   ScreenReading Reading() const override { return GetParam(); }
 
-  // What a capture does: the root's rectangle read while the screen is held,
-  // and the screen's rows grabbed at that size (the shared-memory grab is
-  // made as the screen is held, at the size of the grab before), converted
-  // after the screen is let go. A desktop copy of the screen, which nobody
-  // changes meanwhile, must give the same picture.
-  Bitmap GrabHeld(Rect& bounds) {
-    Bitmap picture = platform_->NewScreenBitmap();
+  // The picture of area as a capture takes it: grabbed while the screen is
+  // held, converted by the crop after it is let go.
+  Bitmap PictureOf(const Rect& area) {
     platform_->HoldScreen();
-    bounds = platform_->DesktopBounds();
-    const GrabbedImage grabbed = platform_->GrabScreen(bounds);
+    const GrabbedImage grabbed = platform_->GrabArea(area);
     platform_->ReleaseScreen();
     EXPECT_TRUE(grabbed.HasPixels());
     Region all;
-    all.Add(bounds);
-    CropToRegion(grabbed, bounds, all, picture);
+    all.Add(area);
+    Bitmap picture;
+    CropToRegion(grabbed, area, all, picture);
+    return picture;
+  }
 
-    Bitmap copy = platform_->NewScreenBitmap();
-    copy.SetSize(bounds.Width(), bounds.Height());
+  // What a capture does: the root's rectangle read while the screen is held,
+  // and the whole of it grabbed. A part of it grabbed on its own, after the
+  // segment was made for the whole, must be the same part of that picture.
+  Bitmap GrabHeld(Rect& bounds) {
     platform_->HoldScreen();
-    const bool copied = copy.HasPicture() && platform_->CopyDesktop(bounds, copy);
+    bounds = platform_->ReadScreen(platform_->Root()).desktop;
     platform_->ReleaseScreen();
-    EXPECT_TRUE(copied);
-    EXPECT_EQ(EncodeBmp(picture), EncodeBmp(copy));
+    Bitmap picture = PictureOf(bounds);
+    const Rect part{bounds.Width() / 4, bounds.Height() / 3, bounds.Width() * 3 / 4 + 1,
+                    bounds.Height() - 1};
+    Region inside;
+    inside.Add(part);
+    Bitmap expected;
+    CropToRegion(picture, bounds, inside, expected);
+    EXPECT_EQ(EncodeBmp(PictureOf(part)), EncodeBmp(expected));
     return picture;
   }
 };
@@ -344,26 +370,25 @@ TEST_P(RandrSizeChangeTest, DesktopAndGrabFollowEverySizeChange) {
 
 // A size read before the root changed, as a capture would see one if the
 // screen were not held: a root that shrank refuses the grab (the server
-// checks the rectangle and the segment's size), one that grew gives the
-// picture's part of it; neither writes past the picture.
+// checks the rectangle), which then gives no pixels, and so a white capture;
+// one that grew gives the area asked for.
 TEST_P(RandrSizeChangeTest, GrabAtAnEarlierSizeNeverReadsPastTheScreen) {
   others_.PaintScreen();
   const Rect small{0, 0, 2000, 900};
 
-  Bitmap picture = platform_->NewScreenBitmap();
-  Rect bounds = platform_->DesktopBounds();
+  Rect bounds = platform_->ReadScreen(platform_->Root()).desktop;
   ASSERT_EQ(bounds, kScreen);
-  picture.SetSize(bounds.Width(), bounds.Height());
-  picture.SetPixel(5, 5, 0x123456);
   ASSERT_TRUE(Xrandr({"--fb", SizeText(small)}));
-  EXPECT_FALSE(platform_->CopyDesktop(bounds, picture));
-  EXPECT_EQ(picture.Pixel(5, 5), 0x123456u) << "a refused grab changed the picture";
+  const GrabbedImage refused = platform_->GrabArea(bounds);
+  EXPECT_FALSE(refused.HasPixels()) << "a grab past the screen gave pixels";
+  EXPECT_EQ(refused.width, bounds.Width());
+  EXPECT_EQ(refused.height, bounds.Height());
 
-  bounds = platform_->DesktopBounds();
+  bounds = platform_->ReadScreen(platform_->Root()).desktop;
   ASSERT_EQ(bounds, small);
-  picture.SetSize(bounds.Width(), bounds.Height());
   ASSERT_TRUE(Xrandr({"--fb", SizeText(kScreen)}));
-  ASSERT_TRUE(platform_->CopyDesktop(bounds, picture));
+  const Bitmap picture = PictureOf(bounds);
+  ASSERT_EQ(picture.Width(), small.Width());
   const TemporaryFolder folder;
   ExpectScreenshotInside(picture, folder.Path(), {small});
 }
@@ -387,9 +412,9 @@ TEST(XineramaHeadsTest, HeadsAreTheMonitorsWhenTheServerHasNoRandr) {
       << "this test wants a server without RandR";
   Display display;
   X11ScreenPlatform platform(display);
-  EXPECT_EQ(Sorted(platform.Monitors()),
-            (std::vector<Rect>{{0, 0, 1280, 1024}, {0, 0, 1920, 1080}}));
-  EXPECT_EQ(platform.DesktopBounds(), others.RootRect());
+  const platform::ScreenReading reading = platform.ReadScreen(platform.Root());
+  EXPECT_EQ(Sorted(reading.monitors), (std::vector<Rect>{{0, 0, 1280, 1024}, {0, 0, 1920, 1080}}));
+  EXPECT_EQ(reading.desktop, others.RootRect());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "capture/capture_area.h"
 #include "capture/capture_screen.h"
 #include "capture/window_table.h"
 #include "fakes/fake_clipboard.h"
@@ -274,18 +275,24 @@ class RealMenusTest : public ::testing::Test {
         [] { RunProgram({"xdotool", "key", "Escape"}); });
     ASSERT_NE(menu, 0u);
 
-    EXPECT_EQ(platform_.ForegroundWindow(), client);
+    EXPECT_EQ(ActiveWindow(), client);
     const Rect frame = VisibleRect(client);
     const Rect menuRect = VisibleRect(menu);
-    EXPECT_EQ(platform_.WindowBounds(client), frame);
-    EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+    EXPECT_EQ(BoundsRead(client), frame);
+    EXPECT_EQ(BoundsRead(menu), menuRect);
     ExpectCaptureEqualsScreen({frame, menuRect});
     RunProgram({"xdotool", "key", "Escape"});
   }
 
   std::vector<platform::WindowHandle> Menus(platform::WindowHandle foreground = 0) {
+    platform::ScreenReading reading = platform_.ReadScreen(platform_.Root());
+    // The menus alone, unless the window in front is named: then its popups too.
+    if (reading.foreground.handle != foreground) {
+      reading.foreground = {};
+      reading.foregroundListedAs = 0;
+    }
     TWindowTable table{};
-    CollectMenuWindows(platform_, 0, foreground, table);
+    CollectMenuWindows(reading, table);
     return {table.begin() + 1, table.begin() + 1 + table[0]};
   }
 
@@ -330,8 +337,13 @@ class RealMenusTest : public ::testing::Test {
   }
 
   ::Window ActiveWindow() {
-    const auto active = platform_.ForegroundWindow();
+    const auto active = platform_.ReadScreen(platform_.Root()).foreground.handle;
     return static_cast<::Window>(active);
+  }
+
+  // The frame the capture keeps of a window in front or a listed one.
+  Rect BoundsRead(::Window window) {
+    return GetVisibleWindowBounds(platform_.ReadScreen(platform_.Root()), window);
   }
 
   // A program that has just opened a menu may still be drawing it: the
@@ -369,7 +381,7 @@ class RealMenusTest : public ::testing::Test {
     FixedTick process;
     posix::FolderFileSystem files{posix::OpenFolder(folder_.string())};
     vistrel::testing::FakeClipboard clipboard;
-    ScreenCapturer capturer(platform_, process, files, {folder_.string() + "/", "Cap"}, clipboard, 0);
+    ScreenCapturer capturer(platform_, process, files, {folder_.string() + "/", "Cap"}, clipboard, platform_.Root());
     NoView view;
     capturer.CaptureScreen(view);
 
@@ -409,11 +421,11 @@ TEST_F(RealMenusTest, XtermsCtrlClickMenuIsCapturedWithItsWindow) {
       });
   ASSERT_NE(menu, 0u);
 
-  EXPECT_EQ(platform_.ForegroundWindow(), client);  // the menu does not take it
+  EXPECT_EQ(ActiveWindow(), client);  // the menu does not take it
   const Rect frame = VisibleRect(client);
   const Rect menuRect = VisibleRect(menu);
-  EXPECT_EQ(platform_.WindowBounds(client), frame);
-  EXPECT_EQ(platform_.WindowBounds(menu), menuRect);
+  EXPECT_EQ(BoundsRead(client), frame);
+  EXPECT_EQ(BoundsRead(menu), menuRect);
   ExpectCaptureEqualsScreen({frame, menuRect});
   RunProgram({"xdotool", "mouseup", "1", "keyup", "ctrl"});
 }
@@ -467,7 +479,7 @@ TEST_F(RealMenusTest, WindowManagersDesktopMenuIsAMenu) {
         RunProgram({"xdotool", "key", "Escape"});
       });
   ASSERT_NE(menu, 0u);
-  EXPECT_EQ(platform_.WindowBounds(menu), VisibleRect(menu));
+  EXPECT_EQ(BoundsRead(menu), VisibleRect(menu));
   // openbox keeps an unmapped menu window per submenu and a 1x1 support
   // window: none of them counts.
   RunProgram({"xdotool", "key", "Escape"});

@@ -26,10 +26,10 @@ TEST(RefusedSegments, ARefusedSegmentIsTriedAgainAtTheNextCapture) {
   RootGrabber grabber(display.Get(), ScreenReading::kSharedMemoryWhenLocal);
   ASSERT_TRUE(grabber.UsesSharedMemory()) << "the server has no MIT-SHM here";
   RefuseNextSegments(1);
-  ASSERT_TRUE(grabber.Grab(64, 48));
+  ASSERT_TRUE(grabber.Grab(Rect{0, 0, 64, 48}));
   EXPECT_FALSE(grabber.LastGrabShared());
   EXPECT_TRUE(grabber.UsesSharedMemory());
-  ASSERT_TRUE(grabber.Grab(64, 48));
+  ASSERT_TRUE(grabber.Grab(Rect{0, 0, 64, 48}));
   EXPECT_TRUE(grabber.LastGrabShared());
 }
 
@@ -38,11 +38,11 @@ TEST(RefusedSegments, AServerThatKeepsRefusingIsReadThePlainWayForTheRun) {
   RootGrabber grabber(display.Get(), ScreenReading::kSharedMemoryWhenLocal);
   RefuseNextSegments(RootGrabber::kRefusedSegmentsBeforeGivingUp);
   for (int capture = 0; capture < RootGrabber::kRefusedSegmentsBeforeGivingUp; ++capture) {
-    ASSERT_TRUE(grabber.Grab(64, 48));
+    ASSERT_TRUE(grabber.Grab(Rect{0, 0, 64, 48}));
     EXPECT_FALSE(grabber.LastGrabShared());
   }
   EXPECT_FALSE(grabber.UsesSharedMemory());
-  ASSERT_TRUE(grabber.Grab(64, 48));
+  ASSERT_TRUE(grabber.Grab(Rect{0, 0, 64, 48}));
   EXPECT_FALSE(grabber.LastGrabShared());
 }
 

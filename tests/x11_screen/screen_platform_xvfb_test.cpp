@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "capture/capture_area.h"
 #include "capture/capture_screen.h"
 #include "capture/window_table.h"
 #include "graphics/bmp_writer.h"
@@ -173,6 +174,19 @@ class XvfbScreenTest : public ::testing::Test {
 
   int CompareArgumentDepth() const { return DefaultDepth(others_, DefaultScreen(others_)); }
 
+  platform::ScreenReading Read() { return platform_->ReadScreen(platform_->Root()); }
+
+  static std::vector<::Window> Handles(const platform::ScreenReading& reading) {
+    std::vector<::Window> handles;
+    for (const platform::ListedWindow& w : reading.windows) handles.push_back(w.handle);
+    return handles;
+  }
+  static const platform::ListedWindow* Listed(const platform::ScreenReading& reading, ::Window window) {
+    for (const platform::ListedWindow& w : reading.windows)
+      if (w.handle == window) return &w;
+    return nullptr;
+  }
+
   ::Display* others_ = nullptr;
   ::Window root_ = 0;
   Display display_;
@@ -229,19 +243,21 @@ TEST_F(XvfbScreenTest, ListsTheRootsChildrenTopmostFirstAndNamesOnlyOpenMenusAsM
                                       .saveUnder = true,
                                       .types = {"NOTIFICATION"}});
 
-  std::vector<::Window> listed;
-  for (platform::WindowHandle w = platform_->FirstWindow(0); w != 0; w = platform_->NextWindow(w))
-    listed.push_back(static_cast<::Window>(w));
-  EXPECT_EQ(listed, RootChildrenTopmostFirst());
+  const platform::ScreenReading reading = Read();
+  EXPECT_EQ(Handles(reading), RootChildrenTopmostFirst());
 
-  for (const ::Window w : {xtMenu, gtkMenu, qtMenu, wmMenu})
-    EXPECT_EQ(platform_->ClassName(w), kMenuWindowClass) << "window " << w;
-  for (const ::Window w : {normal, tooltip, closedMenu, support, notification})
-    EXPECT_EQ(platform_->ClassName(w), "") << "window " << w;
+  for (const ::Window w : {xtMenu, gtkMenu, qtMenu, wmMenu}) {
+    ASSERT_NE(Listed(reading, w), nullptr);
+    EXPECT_EQ(GetWindowClass(*Listed(reading, w)), kMenuWindowClass) << "window " << w;
+  }
+  for (const ::Window w : {normal, tooltip, closedMenu, support, notification}) {
+    ASSERT_NE(Listed(reading, w), nullptr);
+    EXPECT_EQ(GetWindowClass(*Listed(reading, w)), "") << "window " << w;
+  }
 
   // What the capture collects: the open menus, the last made on top.
   TWindowTable table{};
-  CollectMenuWindows(*platform_, 0, 0, table);
+  CollectMenuWindows(reading, table);
   const std::vector<platform::WindowHandle> menus(table.begin() + 1, table.begin() + 1 + table[0]);
   EXPECT_EQ(menus, (std::vector<platform::WindowHandle>{wmMenu, qtMenu, gtkMenu, xtMenu}));
 }
@@ -254,11 +270,13 @@ TEST_F(XvfbScreenTest, BoundsIncludeTheXBorder) {
                               .border = 2,
                               .overrideRedirect = true,
                               .saveUnder = true});
-  EXPECT_EQ(platform_->WindowBounds(menu), (Rect{10, 20, 114, 74}));
-  EXPECT_EQ(platform_->WindowBounds(platform_->DesktopWindow()), (Rect{0, 0, 1024, 768}));
+  const platform::ScreenReading reading = Read();
+  EXPECT_EQ(GetWindowBounds(reading, menu), (Rect{10, 20, 114, 74}));
+  EXPECT_EQ(GetVisibleWindowBounds(reading, menu), (Rect{10, 20, 114, 74}));
+  EXPECT_EQ(reading.desktop, (Rect{0, 0, 1024, 768}));
 }
 
-TEST_F(XvfbScreenTest, WindowThatVanishesGivesEmptyBoundsAndNoClass) {
+TEST_F(XvfbScreenTest, WindowThatVanishesIsNoLongerReadAndTheConnectionStaysInStep) {
   const ::Window menu = Make({.x = 10,
                               .y = 20,
                               .width = 100,
@@ -266,16 +284,16 @@ TEST_F(XvfbScreenTest, WindowThatVanishesGivesEmptyBoundsAndNoClass) {
                               .border = 2,
                               .overrideRedirect = true,
                               .saveUnder = true});
-  ASSERT_NE(platform_->FirstWindow(0), 0u);  // listed while it still exists
+  ASSERT_NE(Listed(Read(), menu), nullptr);  // listed while it still exists
   XDestroyWindow(others_, menu);
   XSync(others_, False);
-  EXPECT_EQ(platform_->WindowBounds(menu), Rect{});
-  EXPECT_EQ(platform_->ClassName(menu), "");
-  // The listing goes on past it, and the connection still works.
+  const platform::ScreenReading reading = Read();
+  EXPECT_EQ(Listed(reading, menu), nullptr);
+  EXPECT_EQ(GetWindowBounds(reading, menu), Rect{});
   TWindowTable table{};
-  CollectMenuWindows(*platform_, 0, 0, table);
+  CollectMenuWindows(reading, table);
   EXPECT_EQ(table[0], 0u);
-  EXPECT_EQ(platform_->WindowBounds(platform_->DesktopWindow()), (Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(Read().desktop, (Rect{0, 0, 1024, 768}));
 }
 
 TEST_F(XvfbScreenTest, WithoutWindowManagerTheFocusedTopLevelIsInFront) {
@@ -283,8 +301,10 @@ TEST_F(XvfbScreenTest, WithoutWindowManagerTheFocusedTopLevelIsInFront) {
   const ::Window inner = Make({.x = 10, .y = 10, .width = 50, .height = 50}, topLevel);
   XSetInputFocus(others_, inner, RevertToParent, CurrentTime);
   XSync(others_, False);
-  EXPECT_EQ(platform_->ForegroundWindow(), topLevel);
-  EXPECT_EQ(platform_->WindowBounds(topLevel), (Rect{100, 100, 302, 252}));
+  const platform::ScreenReading reading = Read();
+  EXPECT_EQ(reading.foreground.handle, topLevel);
+  EXPECT_EQ(reading.foregroundListedAs, topLevel);
+  EXPECT_EQ(GetVisibleWindowBounds(reading, topLevel), (Rect{100, 100, 302, 252}));
 }
 
 TEST_F(XvfbScreenTest, ActiveClientOfAWindowManagerHasItsFramesBounds) {
@@ -292,8 +312,10 @@ TEST_F(XvfbScreenTest, ActiveClientOfAWindowManagerHasItsFramesBounds) {
   const ::Window frame = Make({.x = 50, .y = 60, .width = 300, .height = 200, .border = 1});
   const ::Window client = Make({.x = 5, .y = 25, .width = 290, .height = 170}, frame);
   SetActiveWindow(client);
-  EXPECT_EQ(platform_->ForegroundWindow(), client);
-  EXPECT_EQ(platform_->WindowBounds(client), (Rect{50, 60, 352, 262}));
+  const platform::ScreenReading reading = Read();
+  EXPECT_EQ(reading.foreground.handle, client);
+  EXPECT_EQ(reading.foregroundListedAs, frame);
+  EXPECT_EQ(GetVisibleWindowBounds(reading, client), (Rect{50, 60, 352, 262}));
 }
 
 TEST_F(XvfbScreenTest, ClientSideDecoratedWindowLosesItsShadow) {
@@ -302,7 +324,13 @@ TEST_F(XvfbScreenTest, ClientSideDecoratedWindowLosesItsShadow) {
   XChangeProperty(others_, csd, Intern("_GTK_FRAME_EXTENTS"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(extents), 4);
   XSync(others_, False);
-  EXPECT_EQ(platform_->WindowBounds(csd), (Rect{110, 105, 480, 385}));
+  // Listed as the root's child, and as the window in front.
+  EXPECT_EQ(GetVisibleWindowBounds(Read(), csd), (Rect{110, 105, 480, 385}));
+  EXPECT_EQ(GetWindowBounds(Read(), csd), (Rect{100, 100, 500, 400}));
+  SetActiveWindow(csd);
+  const platform::ScreenReading reading = Read();
+  ASSERT_EQ(reading.foreground.handle, csd);
+  EXPECT_EQ(GetVisibleWindowBounds(reading, csd), (Rect{110, 105, 480, 385}));
 }
 
 TEST_F(XvfbScreenTest, HeldScreenMakesOtherProgramsWaitUntilReleased) {
@@ -315,15 +343,15 @@ TEST_F(XvfbScreenTest, HeldScreenMakesOtherProgramsWaitUntilReleased) {
   int status = 0;
   EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "another program was served while held";
   // The holding connection itself is still served.
-  EXPECT_EQ(platform_->WindowBounds(platform_->DesktopWindow()), (Rect{0, 0, 1024, 768}));
+  EXPECT_EQ(Read().desktop, (Rect{0, 0, 1024, 768}));
   platform_->ReleaseScreen();
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-// While the screen is held, the root's size, its children and the active
-// window are asked together; the answers must be those asked one by one, and
-// answers never read must leave the connection in step.
+// While the screen is held, the reading asks everything in one go; the
+// answers must be those of a reading while the screen is free, and the
+// connection must stay in step after either.
 TEST_F(XvfbScreenTest, HeldScreenAnswersAsTheScreenLetGo) {
   const ::Window frame = Make({.x = 50, .y = 60, .width = 300, .height = 200, .border = 1});
   const ::Window client = Make({.x = 5, .y = 25, .width = 290, .height = 170}, frame);
@@ -337,9 +365,10 @@ TEST_F(XvfbScreenTest, HeldScreenAnswersAsTheScreenLetGo) {
     bool operator==(const Answers&) const = default;
   };
   const auto read = [&] {
-    Answers answers{platform_->DesktopBounds(), {}, platform_->ForegroundWindow(), {}};
-    for (auto w = platform_->FirstWindow(0); w != 0; w = platform_->NextWindow(w)) answers.windows.push_back(w);
-    answers.foregroundBounds = platform_->WindowBounds(answers.foreground);
+    const platform::ScreenReading reading = Read();
+    Answers answers{reading.desktop, {}, reading.foreground.handle,
+                    GetVisibleWindowBounds(reading, reading.foreground.handle)};
+    for (const platform::ListedWindow& w : reading.windows) answers.windows.push_back(w.handle);
     return answers;
   };
   const Answers free = read();
@@ -356,15 +385,26 @@ TEST_F(XvfbScreenTest, HeldScreenAnswersAsTheScreenLetGo) {
 
 class XvfbGrabTest : public XvfbScreenTest, public ::testing::WithParamInterface<ScreenReading> {};
 
+// The picture of an area, converted by the crop as a capture does.
+Bitmap PictureOf(X11ScreenPlatform& platform, const Rect& area) {
+  platform.HoldScreen();
+  const GrabbedImage grabbed = platform.GrabArea(area);
+  platform.ReleaseScreen();
+  EXPECT_TRUE(grabbed.HasPixels());
+  EXPECT_EQ(grabbed.width, area.Width());
+  EXPECT_EQ(grabbed.height, area.Height());
+  Region all;
+  all.Add(area);
+  Bitmap picture;
+  CropToRegion(grabbed, area, all, picture);
+  return picture;
+}
+
 TEST_P(XvfbGrabTest, DesktopCopyEqualsAnIndependentScreenshot) {
   PaintScreen();
   X11ScreenPlatform platform(display_, GetParam());
-  Bitmap desktop = platform.NewScreenBitmap();
-  desktop.SetSize(1024, 768);
-  platform.HoldScreen();
-  const bool copied = platform.CopyDesktop(platform.DesktopBounds(), desktop);
-  platform.ReleaseScreen();
-  ASSERT_TRUE(copied);
+  const Bitmap desktop = PictureOf(platform, {0, 0, 1024, 768});
+  ASSERT_EQ(desktop.Width(), 1024);
 
   const TemporaryFolder folder;
   const std::string capture = (folder.Path() / "desktop.bmp").string();
@@ -377,6 +417,24 @@ TEST_P(XvfbGrabTest, DesktopCopyEqualsAnIndependentScreenshot) {
             0);
 }
 
+// Areas inside the screen, at its edges and of odd sizes: each equals the
+// same part of a copy of the whole screen.
+TEST_P(XvfbGrabTest, AreaCopyEqualsThatPartOfTheWholeScreen) {
+  PaintScreen();
+  X11ScreenPlatform platform(display_, GetParam());
+  const Bitmap whole = PictureOf(platform, {0, 0, 1024, 768});
+  for (const Rect& area : {Rect{40, 30, 552, 302}, Rect{597, 397, 803, 523}, Rect{0, 0, 1, 1},
+                           Rect{1000, 700, 1024, 768}, Rect{3, 761, 1024, 768}}) {
+    SCOPED_TRACE(RectText(area));
+    const Bitmap part = PictureOf(platform, area);
+    Region inside;
+    inside.Add(area);
+    Bitmap expected;
+    CropToRegion(whole, {0, 0, 1024, 768}, inside, expected);
+    EXPECT_EQ(EncodeBmp(part), EncodeBmp(expected));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Readings, XvfbGrabTest,
                          ::testing::Values(ScreenReading::kSharedMemoryWhenLocal,
                                            ScreenReading::kPlainRequestsOnly),
@@ -386,38 +444,49 @@ INSTANTIATE_TEST_SUITE_P(Readings, XvfbGrabTest,
                                       : "PlainRequests";
                          });
 
-// Shared memory segments this process made that still exist.
-int OwnSharedMemorySegments() {
+// The sizes of the shared memory segments this process made that still exist.
+std::vector<long> OwnSharedMemorySegments() {
   std::ifstream table("/proc/sysvipc/shm");
   std::string line;
   std::getline(table, line);  // the header
-  int count = 0;
+  std::vector<long> sizes;
   while (std::getline(table, line)) {
     std::istringstream fields(line);
     long key = 0, id = 0, size = 0, creator = 0;
     std::string perms;
     fields >> key >> id >> perms >> size >> creator;
-    count += creator == ::getpid();
+    if (creator == ::getpid()) sizes.push_back(size);
   }
-  return count;
+  return sizes;
 }
 
-TEST_F(XvfbScreenTest, OneSharedSegmentServesEveryGrabAndGoesWithThePlatform) {
+TEST_F(XvfbScreenTest, OneSharedSegmentOfTheAreasSizeServesTheGrabsAndGoesWithThePlatform) {
   const bool serverShares = XShmQueryExtension(others_);
-  ASSERT_EQ(OwnSharedMemorySegments(), 0);
+  int formats = 0;
+  XPixmapFormatValues* values = XListPixmapFormats(others_, &formats);
+  long bytesPerPixel = 0;
+  for (int i = 0; i < formats; ++i)
+    if (values[i].depth == DefaultDepth(others_, DefaultScreen(others_)))
+      bytesPerPixel = values[i].bits_per_pixel / 8;
+  XFree(values);
+  ASSERT_GT(bytesPerPixel, 0);
+  const auto segments = [&](long pixels) {
+    return serverShares ? std::vector<long>{pixels * bytesPerPixel} : std::vector<long>{};
+  };
+  ASSERT_TRUE(OwnSharedMemorySegments().empty());
   {
     X11ScreenPlatform platform(display_);
-    Bitmap desktop = platform.NewScreenBitmap();
-    desktop.SetSize(1024, 768);
-    for (int i = 0; i < 3; ++i)
-      ASSERT_TRUE(platform.CopyDesktop(platform.DesktopBounds(), desktop));
-    EXPECT_EQ(OwnSharedMemorySegments(), serverShares ? 1 : 0);
-    // A smaller picture needs a segment of its own, in place of the old one.
-    desktop.SetSize(640, 480);
-    ASSERT_TRUE(platform.CopyDesktop(platform.DesktopBounds(), desktop));
-    EXPECT_EQ(OwnSharedMemorySegments(), serverShares ? 1 : 0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(platform.GrabArea({0, 0, 1024, 768}).HasPixels());
+    EXPECT_EQ(OwnSharedMemorySegments(), segments(1024 * 768));
+    // A much smaller area gets a segment of its own size, in place of the old one.
+    ASSERT_TRUE(platform.GrabArea({100, 50, 740, 530}).HasPixels());
+    EXPECT_EQ(OwnSharedMemorySegments(), segments(640 * 480));
+    // One a little smaller, or of another shape that fits, uses it as it is.
+    ASSERT_TRUE(platform.GrabArea({0, 0, 320, 768}).HasPixels());
+    ASSERT_TRUE(platform.GrabArea({10, 10, 650, 410}).HasPixels());
+    EXPECT_EQ(OwnSharedMemorySegments(), segments(640 * 480));
   }
-  EXPECT_EQ(OwnSharedMemorySegments(), 0);
+  EXPECT_TRUE(OwnSharedMemorySegments().empty());
 }
 
 class CapturedPicture final : public CaptureView {
@@ -488,12 +557,14 @@ TEST_F(XvfbScreenTest, CaptureOfActiveWindowWithOpenMenuAndCursorEqualsTheScreen
   FixedTick process;
   posix::FolderFileSystem files{posix::OpenFolder(folder.Path().string())};
   vistrel::testing::FakeClipboard clipboard;
-  ScreenCapturer capturer(*platform_, process, files, {folder.Path().string() + "/", "Cap"}, clipboard, 0);
+  ScreenCapturer capturer(*platform_, process, files, {folder.Path().string() + "/", "Cap"}, clipboard,
+                          platform_->Root());
   CapturedPicture view;
   capturer.CaptureScreen(view);
 
-  const Rect frameBounds = platform_->WindowBounds(client);
-  const Rect menuBounds = platform_->WindowBounds(menu);
+  const platform::ScreenReading reading = Read();
+  const Rect frameBounds = GetVisibleWindowBounds(reading, client);
+  const Rect menuBounds = GetVisibleWindowBounds(reading, menu);
   EXPECT_EQ(frameBounds, (Rect{20, 20, 322, 242}));
   EXPECT_EQ(menuBounds, (Rect{250, 120, 404, 324}));
   EXPECT_EQ(view.width, 404 - 20);

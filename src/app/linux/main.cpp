@@ -113,7 +113,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
                                                              : DefaultCaptureEncoder();
   ScreenCapturer capturer(screen, process, files, {linux_app::CaptureFolderName(folderPath), stem}, clipboard,
-                          screen.DesktopWindow(), encoder);
+                          screen.Root(), encoder);
   // The combination chosen with the field is kept for the next run; the
   // command line's wins over it. A file that cannot be read or written is a
   // warning: the hotkey works for this run all the same.

@@ -58,9 +58,9 @@ PixelFormat ScreenPixelFormat() {
   return format;
 }
 
-platform::WindowHandle Win32ScreenPlatform::DesktopWindow() { return FromHwnd(::GetDesktopWindow()); }
+namespace {
 
-Rect Win32ScreenPlatform::DesktopBounds() {
+Rect VirtualScreen() {
   // The desktop window's rectangle is the primary monitor alone; the virtual
   // screen spans them all, its origin negative when a monitor lies left of or
   // above the primary one.
@@ -68,11 +68,15 @@ Rect Win32ScreenPlatform::DesktopBounds() {
   const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int width = ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
   const int height = ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (width <= 0 || height <= 0) return WindowBounds(DesktopWindow());
+  if (width <= 0 || height <= 0) {
+    RECT primary{};
+    ::GetWindowRect(::GetDesktopWindow(), &primary);
+    return {primary.left, primary.top, primary.right, primary.bottom};
+  }
   return Rect{left, top, CheckedAdd(left, width), CheckedAdd(top, height)};
 }
 
-std::vector<Rect> Win32ScreenPlatform::Monitors() {
+std::vector<Rect> ReadMonitors() {
   std::vector<Rect> monitors;
   const auto collect = [](HMONITOR, HDC, LPRECT area, LPARAM data) -> BOOL {
     reinterpret_cast<std::vector<Rect>*>(data)->push_back(
@@ -84,36 +88,99 @@ std::vector<Rect> Win32ScreenPlatform::Monitors() {
   return monitors;
 }
 
-Rect Win32ScreenPlatform::WindowBounds(platform::WindowHandle window) {
-  WINDOWINFO info{};
-  info.cbSize = sizeof info;
-  // A window that is gone (or handle 0) adds nothing: an empty rectangle.
-  if (window == 0 || !::GetWindowInfo(ToHwnd(window), &info)) return {};
-  return {info.rcWindow.left, info.rcWindow.top, info.rcWindow.right, info.rcWindow.bottom};
+std::string ClassNameOf(HWND window) {
+  wchar_t name[100];
+  const int length = ::GetClassNameW(window, name, 100);
+  return length > 0 ? Narrow(std::wstring_view(name, static_cast<std::size_t>(length))) : std::string();
 }
 
-std::optional<Rect> Win32ScreenPlatform::VisibleFrameBounds(platform::WindowHandle window) {
-  const std::optional<RECT> frame = dwm_.ExtendedFrameBounds(ToHwnd(window));
-  if (!frame) return std::nullopt;
-  return Rect{frame->left, frame->top, frame->right, frame->bottom};
+}  // namespace
+
+platform::ListedWindow Win32ScreenPlatform::ReadWindow(HWND hwnd, WindowDetail detail) const {
+  platform::ListedWindow window;
+  window.handle = FromHwnd(hwnd);
+  window.className = ClassNameOf(hwnd);
+  if (detail == WindowDetail::kClassOnly) return window;
+  DWORD process = 0;
+  const DWORD thread = ::GetWindowThreadProcessId(hwnd, &process);
+  RECT outer{};
+  // A window that is gone adds nothing: no facts, an empty rectangle.
+  if (thread == 0 || !::GetWindowRect(hwnd, &outer)) return window;
+  window.bounds = {outer.left, outer.top, outer.right, outer.bottom};
+  if (const std::optional<RECT> frame = dwm_.ExtendedFrameBounds(hwnd))
+    window.visibleFrame = Rect{frame->left, frame->top, frame->right, frame->bottom};
+  const auto style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
+  platform::WindowFacts facts;
+  // A combo box's list is WS_CHILD of the desktop, not WS_POPUP: the style's
+  // kind of window is not asked, only whether it has a title bar.
+  facts.captioned = (style & WS_CAPTION) == WS_CAPTION;
+  constexpr DWORD kClickThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+  facts.clickThrough = (exStyle & kClickThrough) == kClickThrough;
+  facts.shown = (style & WS_VISIBLE) != 0 && !dwm_.Cloaked(hwnd);
+  facts.process = process;
+  facts.thread = thread;
+  facts.owner = FromHwnd(::GetWindow(hwnd, GW_OWNER));
+  window.facts = facts;
+  return window;
+}
+
+platform::ScreenReading Win32ScreenPlatform::ReadScreen(platform::WindowHandle applicationWindow) {
+  platform::ScreenReading reading;
+  reading.desktop = VirtualScreen();
+  reading.monitors = ReadMonitors();
+  reading.cursor = ReadCursor();
+  const HWND foreground = ::GetForegroundWindow();
+  // Each question about another process's window is a call into the system
+  // (under Wine a round trip to its server), and a desktop holds hundreds of
+  // hidden windows: below the foreground window only the menus, which count
+  // wherever they are, are read beyond their class.
+  bool aboveForeground = foreground != nullptr;
+  for (HWND window = ::GetWindow(ToHwnd(applicationWindow), GW_HWNDFIRST); window;
+       window = ::GetWindow(window, GW_HWNDNEXT)) {
+    if (window == foreground) aboveForeground = false;
+    platform::ListedWindow listed = ReadWindow(window, aboveForeground || window == foreground
+                                                           ? WindowDetail::kAll
+                                                           : WindowDetail::kClassOnly);
+    if (!aboveForeground && listed.facts == std::nullopt && listed.className == platform::kMenuWindowClass)
+      listed = ReadWindow(window, WindowDetail::kAll);
+    if (window == foreground) reading.foreground = listed;
+    reading.windows.push_back(std::move(listed));
+  }
+  if (foreground) {
+    // Every window is listed as itself; one the walk missed (made after it
+    // passed) is still the foreground window.
+    if (reading.foreground.handle == 0) reading.foreground = ReadWindow(foreground, WindowDetail::kAll);
+    reading.foregroundListedAs = FromHwnd(foreground);
+  }
+  return reading;
 }
 
 Bitmap Win32ScreenPlatform::NewScreenBitmap() {
   return Bitmap(ScreenPixelFormat(), MakeDibSectionStore);
 }
 
-bool Win32ScreenPlatform::CopyDesktop(const Rect& desktop, Bitmap& target) {
+GrabbedImage Win32ScreenPlatform::GrabArea(const Rect& area) {
+  Bitmap fresh = NewScreenBitmap();
+  if (!copied_ || !(copied_->Format() == fresh.Format())) copied_ = std::move(fresh);
+  copied_->SetSize(area.Width(), area.Height());
+  GrabbedImage image = GrabbedImageOf(*copied_);
+  if (!copied_->HasPicture()) return image;
   // The screen DC has (0, 0) at the primary monitor's origin and reaches the
-  // others at their own coordinates, negative ones included: one copy takes
-  // every monitor.
+  // others at their own coordinates, negative ones included. CAPTUREBLT
+  // takes the layered windows too (WPF's transparent popups, Office's
+  // menus), which a plain copy leaves out.
   const WindowDc source = WindowDc::OfClientArea(nullptr);
-  const BOOL copied = ::BitBlt(DcOf(target), 0, 0, target.Width(), target.Height(), source.Get(),
-                               desktop.left, desktop.top, SRCCOPY);
+  const BOOL copied = ::BitBlt(DcOf(*copied_), 0, 0, area.Width(), area.Height(), source.Get(),
+                               area.left, area.top, SRCCOPY | CAPTUREBLT);
   ::GdiFlush();  // the pixels are read straight from the section's memory next
-  return copied != FALSE;
+  // The picture is kept from the last capture; a refused copy (a locked or
+  // secure desktop) must not pass the earlier screen off as this one.
+  if (!copied) image.rows = nullptr;
+  return image;
 }
 
-platform::CursorState Win32ScreenPlatform::CurrentCursor() {
+platform::CursorState Win32ScreenPlatform::ReadCursor() {
   // A handle may name another cursor once its own is destroyed: what was
   // read of it holds for one capture only.
   shape_.reset();
@@ -184,44 +251,6 @@ void Win32ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_
   ::DrawIconEx(DcOf(target), x, y, reinterpret_cast<HCURSOR>(cursor), shape->width, shape->height,
                0, nullptr, DI_NORMAL);
   ::GdiFlush();
-}
-
-platform::WindowHandle Win32ScreenPlatform::FirstWindow(platform::WindowHandle from) {
-  return FromHwnd(::GetWindow(ToHwnd(from), GW_HWNDFIRST));
-}
-
-platform::WindowHandle Win32ScreenPlatform::NextWindow(platform::WindowHandle window) {
-  return FromHwnd(::GetWindow(ToHwnd(window), GW_HWNDNEXT));
-}
-
-std::string Win32ScreenPlatform::ClassName(platform::WindowHandle window) {
-  wchar_t name[100];
-  const int length = ::GetClassNameW(ToHwnd(window), name, 100);
-  return length > 0 ? Narrow(std::wstring_view(name, static_cast<std::size_t>(length))) : std::string();
-}
-
-platform::WindowHandle Win32ScreenPlatform::ForegroundWindow() {
-  return FromHwnd(::GetForegroundWindow());
-}
-
-std::optional<platform::WindowFacts> Win32ScreenPlatform::Facts(platform::WindowHandle window) {
-  const HWND hwnd = ToHwnd(window);
-  DWORD process = 0;
-  const DWORD thread = hwnd ? ::GetWindowThreadProcessId(hwnd, &process) : 0;
-  if (thread == 0) return std::nullopt;  // gone
-  const auto style = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE));
-  const auto exStyle = static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE));
-  platform::WindowFacts facts;
-  // A combo box's list is WS_CHILD of the desktop, not WS_POPUP: the style's
-  // kind of window is not asked, only whether it has a title bar.
-  facts.captioned = (style & WS_CAPTION) == WS_CAPTION;
-  constexpr DWORD kClickThrough = WS_EX_LAYERED | WS_EX_TRANSPARENT;
-  facts.clickThrough = (exStyle & kClickThrough) == kClickThrough;
-  facts.shown = (style & WS_VISIBLE) != 0 && !dwm_.Cloaked(hwnd);
-  facts.process = process;
-  facts.thread = thread;
-  facts.owner = FromHwnd(::GetWindow(hwnd, GW_OWNER));
-  return facts;
 }
 
 }  // namespace vistrel::win32

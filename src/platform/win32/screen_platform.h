@@ -3,6 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include <windows.h>
+
 #include "platform/screen_platform.h"
 #include "platform/win32/dwm_frame.h"
 
@@ -19,33 +21,34 @@ class Win32ScreenPlatform final : public platform::ScreenPlatform {
     std::int32_t height = 0;
   };
 
-  platform::WindowHandle DesktopWindow() override;
-  // The virtual screen, read at every capture: a monitor plugged in or
-  // removed (WM_DISPLAYCHANGE) is seen by the next one.
-  Rect DesktopBounds() override;
-  std::vector<Rect> Monitors() override;
-  Rect WindowBounds(platform::WindowHandle window) override;
-  std::optional<Rect> VisibleFrameBounds(platform::WindowHandle window) override;
+  // The virtual screen and the monitors, read at every capture: a monitor
+  // plugged in or removed (WM_DISPLAYCHANGE) is seen by the next one. The
+  // windows from the first of applicationWindow's level on, each with its
+  // class; the foreground window, those above it and every menu also with
+  // their facts (the compositor is asked about cloaking only of a visible
+  // window), outer rectangle and DWM's extended frame. Of the other windows
+  // below the foreground window the capture asks nothing more.
+  platform::ScreenReading ReadScreen(platform::WindowHandle applicationWindow) override;
   Bitmap NewScreenBitmap() override;
-  bool CopyDesktop(const Rect& desktop, Bitmap& target) override;
-  platform::CursorState CurrentCursor() override;
+  // A copy of the screen DC's area, layered windows included, into a DIB
+  // section kept from one capture to the next (a new one when the size or
+  // the screen's format changed).
+  GrabbedImage GrabArea(const Rect& area) override;
   void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
   void CursorSize(platform::CursorHandle cursor, std::int32_t& width, std::int32_t& height) override;
   void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y,
                   platform::CursorHandle cursor) override;
-  platform::WindowHandle FirstWindow(platform::WindowHandle from) override;
-  platform::WindowHandle NextWindow(platform::WindowHandle window) override;
-  std::string ClassName(platform::WindowHandle window) override;
-  platform::WindowHandle ForegroundWindow() override;
-  // The compositor is asked about cloaking only of a visible window.
-  std::optional<platform::WindowFacts> Facts(platform::WindowHandle window) override;
 
  private:
   std::optional<CursorShape> ShapeOf(platform::CursorHandle cursor);
+  enum class WindowDetail { kClassOnly, kAll };
+  platform::ListedWindow ReadWindow(HWND window, WindowDetail detail) const;
+  platform::CursorState ReadCursor();
 
   DwmFrame dwm_;
   // The last cursor's shape, read once a capture.
   std::optional<std::pair<platform::CursorHandle, std::optional<CursorShape>>> shape_;
+  std::optional<Bitmap> copied_;  // GrabArea's picture
 };
 
 // The screen's pixel format: its bits per pixel times its planes, with the

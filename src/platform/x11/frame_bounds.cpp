@@ -26,9 +26,9 @@ std::optional<Rect> Moved(const Rect& client, const FrameExtents& e, std::int64_
 
 }  // namespace
 
-Rect OuterFrameBounds(const Rect& client, const Rect& frame,
-                      const std::optional<FrameExtents>& clientSideShadow,
-                      const std::optional<FrameExtents>& managerFrame) {
+Rect VisibleFrameBounds(const Rect& client, const Rect& frame,
+                        const std::optional<FrameExtents>& clientSideShadow,
+                        const std::optional<FrameExtents>& managerFrame) {
   if (clientSideShadow) {
     if (AnyNegative(*clientSideShadow)) return frame;
     return Moved(client, *clientSideShadow, -1, client).value_or(frame);

@@ -17,7 +17,7 @@ struct FrameExtents {
   std::int32_t bottom = 0;
 };
 
-// The outer frame the user sees of a top-level window. client: the client
+// The frame the user sees of a top-level window. client: the client
 // window's rectangle on the screen, its X border included; frame: that of the
 // root's child holding it (the window manager's frame, or the client itself
 // when nothing reparented it).
@@ -29,8 +29,8 @@ struct FrameExtents {
 //   for shadows and invisible resize borders.
 // - Else the frame window.
 // Extents that are negative or would leave nothing are ignored as bogus.
-Rect OuterFrameBounds(const Rect& client, const Rect& frame,
-                      const std::optional<FrameExtents>& clientSideShadow,
-                      const std::optional<FrameExtents>& managerFrame = std::nullopt);
+Rect VisibleFrameBounds(const Rect& client, const Rect& frame,
+                        const std::optional<FrameExtents>& clientSideShadow,
+                        const std::optional<FrameExtents>& managerFrame = std::nullopt);
 
 }  // namespace vistrel::x11

@@ -88,13 +88,19 @@ std::optional<ImageView> RootGrabber::ViewOf(const XImage* image, int width, int
   return view;
 }
 
-std::optional<ImageView> RootGrabber::Grab(int width, int height) {
+std::optional<ImageView> RootGrabber::Grab(const Rect& area) {
   lastGrabShared_ = false;
+  const int width = area.Width();
+  const int height = area.Height();
   if (width <= 0 || height <= 0) return std::nullopt;
   if (useShm_) {
-    if (!shm_ || shm_->Get()->width != width || shm_->Get()->height != height) {
-      shm_.reset();  // the old segment goes before a new one is made
-      shm_ = ShmImage::Create(display_, visual_, depth_, width, height);
+    const std::size_t needed = ShmImage::BytesFor(display_, visual_, depth_, width, height);
+    // A segment much larger than the area would hold memory that no capture
+    // uses until the next large one: it goes, and one of the area's size
+    // takes its place (the old one first).
+    if (!shm_ || shm_->Capacity() < needed || shm_->Capacity() / 2 > needed) {
+      shm_.reset();
+      shm_ = ShmImage::Create(display_, visual_, depth_, needed);
       // A segment refused once (the system's limit reached for a moment, the
       // server busy) may be had at the next capture: only a server that
       // keeps refusing is read the plain way for the rest of the run.
@@ -105,24 +111,20 @@ std::optional<ImageView> RootGrabber::Grab(int width, int height) {
         useShm_ = false;
       }
     }
-    lastGrabShared_ = shm_ && shm_->Grab(root_);
-    if (lastGrabShared_) return ViewOf(shm_->Get(), width, height);
+    const XImage* image = shm_ ? shm_->Grab(root_, area.left, area.top, width, height) : nullptr;
+    lastGrabShared_ = image != nullptr;
+    if (image) return ViewOf(image, width, height);
     // A refused shared-memory grab is tried once more the plain way.
   }
   // Xlib allocates a fresh image per XGetImage (XGetSubImage would reuse one
   // but copies it pixel by pixel); the previous one is freed first so only
-  // one screenful is held.
+  // one is held.
   plain_.reset();
   ErrorTrap trap(display_);
-  plain_.reset(XGetImage(display_, root_, 0, 0, static_cast<unsigned>(width),
+  plain_.reset(XGetImage(display_, root_, area.left, area.top, static_cast<unsigned>(width),
                          static_cast<unsigned>(height), AllPlanes, ZPixmap));
   if (!plain_ || trap.FirstErrorCode() != 0) return std::nullopt;
   return ViewOf(plain_.get(), width, height);
-}
-
-std::optional<ImageView> RootGrabber::GrabAtKeptSize() {
-  if (!useShm_ || !shm_ || !shm_->Grab(root_)) return std::nullopt;
-  return ViewOf(shm_->Get(), shm_->Get()->width, shm_->Get()->height);
 }
 
 }  // namespace vistrel::x11

@@ -9,6 +9,7 @@
 #include "graphics/pixel_format.h"
 #include "platform/x11/image_conversion.h"
 #include "platform/x11/shm_image.h"
+#include "support/rect.h"
 
 namespace vistrel::x11 {
 
@@ -17,9 +18,10 @@ enum class ScreenReading {
   kPlainRequestsOnly,      // XGetImage always (what a remote display gets)
 };
 
-// Reads the root window's pixels: through shared memory when the server is on
+// Reads areas of the root window: through shared memory when the server is on
 // this machine and has MIT-SHM (the segment kept from one grab to the next
-// while the size stays), else with XGetImage, with a warning once.
+// while the area fits in it and it is not twice as large), else with
+// XGetImage, with a warning once.
 class RootGrabber {
  public:
   RootGrabber(::Display* display, ScreenReading reading);
@@ -32,13 +34,9 @@ class RootGrabber {
   // The default colormap's colours, for indexed visuals; empty otherwise.
   std::vector<PaletteEntry> Colormap() const;
 
-  // The top-left width x height pixels of the root, valid until the next
-  // Grab; nullopt when the server refused.
-  std::optional<ImageView> Grab(int width, int height);
-  // The root read into the kept shared-memory image at its size, without
-  // first asking the root's size; nullopt when there is no such image or the
-  // server refused (a root now smaller than the image).
-  std::optional<ImageView> GrabAtKeptSize();
+  // The pixels of area of the root, valid until the next Grab; nullopt when
+  // the area is empty or the server refused (an area reaching past the root).
+  std::optional<ImageView> Grab(const Rect& area);
 
   // Whether grabs still try shared memory, and whether the last Grab went
   // through it.

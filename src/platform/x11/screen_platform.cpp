@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/screen_requests.h"
 #include "platform/x11/x_free.h"
 #include "platform/x11/image_conversion.h"
 #include "platform/x11/menu_rule.h"
@@ -13,8 +14,6 @@
 namespace vistrel::x11 {
 
 namespace {
-
-::Window ToWindow(platform::WindowHandle window) { return static_cast<::Window>(window); }
 
 bool QueryXFixes(::Display* display) {
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -38,74 +37,124 @@ X11ScreenPlatform::X11ScreenPlatform(Display& display, ScreenReading reading)
 
 X11ScreenPlatform::~X11ScreenPlatform() = default;
 
-platform::WindowHandle X11ScreenPlatform::DesktopWindow() { return root_; }
-
-template <typename Read>
-auto X11ScreenPlatform::AskScreen(Read read) {
-  if (held_) return read(*held_);
-  ScreenRequests now(display_, root_, atoms_.activeWindow);
-  return read(now);
-}
-
-Rect X11ScreenPlatform::DesktopBounds() {
-  return AskScreen([](ScreenRequests& screen) { return screen.RootRect(); }).value_or(Rect{});
-}
-
-std::vector<Rect> X11ScreenPlatform::Monitors() { return monitors_.Read(); }
-
-Rect X11ScreenPlatform::WindowBounds(platform::WindowHandle window) {
-  if (window == 0) return {};
-  const ::Window client = ToWindow(window);
-  if (client == root_) return WindowRectOnScreen(display_, client).value_or(Rect{});
-  const std::optional<ClientAndFrame> read = ReadClientAndFrame(display_, atoms_, root_, client);
-  if (!read) return {};
-  return OuterFrameBounds(read->client, read->frame, read->gtkExtents, read->managerExtents);
-}
-
 void X11ScreenPlatform::HoldScreen() {
   // Sent at once (no answer awaited): the screen is held from here.
   XGrabServer(display_);
-  held_.emplace(display_, root_, atoms_.activeWindow);
-  // The screen is read at once at the size it had last time, in the exchange
-  // that brings the root's size: a second one is needed only when the size
-  // has changed since.
-  earlyGrab_ = grabber_.GrabAtKeptSize();
+  XFlush(display_);
 }
 
 void X11ScreenPlatform::ReleaseScreen() {
-  held_.reset();
-  earlyGrab_.reset();
-  ForgetHeldReadings();
   XUngrabServer(display_);
   XFlush(display_);
+}
+
+::Window X11ScreenPlatform::Foreground(const std::optional<::Window>& active) {
+  // A window manager names the active client; it stays the same while one of
+  // its menus is open.
+  if (active && *active != None) return *active;
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == root_) return 0;
+  return TopLevelOf(display_, root_, focus);
+}
+
+namespace {
+
+platform::ListedWindow ListedWindowOf(::Window window, const ListedWindowReading& read) {
+  platform::ListedWindow listed;
+  listed.handle = window;
+  if (!read.traits) return listed;  // gone
+  if (IsMenuWindow(*read.traits)) listed.className = platform::kMenuWindowClass;
+  platform::WindowFacts facts;
+  facts.shown = read.traits->mapped;
+  facts.captioned = !read.traits->overrideRedirect;
+  // Nothing more is needed of a window the popup rule leaves out anyway.
+  if (facts.shown && !facts.captioned) {
+    facts.process = read.kin.process;
+    facts.owner = read.kin.transientFor;
+  }
+  listed.facts = facts;
+  if (read.rect) {
+    listed.bounds = *read.rect;
+    // A child of the root is its own frame: what it says of its shadow or of
+    // a frame drawn around it is all there is to tell.
+    listed.visibleFrame = VisibleFrameBounds(*read.rect, *read.rect, read.gtkExtents, read.managerExtents);
+  }
+  return listed;
+}
+
+}  // namespace
+
+platform::ScreenReading X11ScreenPlatform::ReadScreen(platform::WindowHandle) {
+  platform::ScreenReading reading;
+  ScreenRequests screen(display_, root_, atoms_.activeWindow);
+  reading.desktop = screen.RootRect().value_or(Rect{});
+  // The server lists bottom to top; the capture walks from the top.
+  std::vector<::Window> topLevels;
+  if (const auto& children = screen.Children()) topLevels.assign(children->rbegin(), children->rend());
+  const std::optional<::Window> active = screen.ActiveWindow();
+  const ::Window client = active.value_or(0);
+  // The active client is asked about with the list: whether a popup stands
+  // over it then costs the hold no exchange of its own.
+  const ListedWindows listed = ReadListedWindows(display_, atoms_, topLevels, client);
+  reading.windows.reserve(topLevels.size());
+  for (std::size_t i = 0; i < topLevels.size(); ++i)
+    reading.windows.push_back(ListedWindowOf(topLevels[i], listed.windows[i]));
+
+  const ::Window foreground = Foreground(active);
+  const auto listedAt = [&](::Window window) {
+    return std::find(topLevels.begin(), topLevels.end(), window) - topLevels.begin();
+  };
+  if (foreground != 0) {
+    if (const auto at = std::size_t(listedAt(foreground)); at < topLevels.size()) {
+      reading.foreground = reading.windows[at];
+      reading.foregroundListedAs = foreground;
+    } else {
+      reading.foreground.handle = foreground;
+      // Of a client only whom it belongs to is asked: it is no popup itself.
+      if (const std::optional<WindowKin> kin =
+              foreground == client ? listed.clientKin : ReadWindowKin(display_, atoms_, foreground)) {
+        platform::WindowFacts facts;
+        facts.process = kin->process;
+        facts.owner = kin->transientFor;
+        reading.foreground.facts = facts;
+      }
+      if (const std::optional<ClientAndFrame> read =
+              ReadClientAndFrame(display_, atoms_, root_, foreground)) {
+        reading.foreground.bounds = read->frame;
+        reading.foreground.visibleFrame =
+            VisibleFrameBounds(read->client, read->frame, read->gtkExtents, read->managerExtents);
+      }
+      // Under a reparenting window manager the client's parent is mostly the
+      // frame, read with the list; a manager that wraps the client once more
+      // costs one exchange a level.
+      ::Window current = foreground == client && listed.clientParent != 0 ? listed.clientParent
+                                                                            : ParentOf(display_, foreground);
+      for (int level = 0; current != 0 && current != root_ && level < 32; ++level) {
+        if (std::size_t(listedAt(current)) < topLevels.size()) {
+          reading.foregroundListedAs = current;
+          break;
+        }
+        current = ParentOf(display_, current);
+      }
+    }
+  }
+  reading.monitors = monitors_.Read();
+  reading.cursor = ReadCursor();
+  return reading;
 }
 
 Bitmap X11ScreenPlatform::NewScreenBitmap() {
   return Bitmap(CaptureFormat(grabber_.VisualLayout(), grabber_.Colormap()));
 }
 
-bool X11ScreenPlatform::CopyDesktop(const Rect& desktop, Bitmap& target) {
-  // The root always starts at the screen's origin.
-  if (desktop.left != 0 || desktop.top != 0 || !target.HasPicture()) return false;
-  const std::optional<ImageView> image = grabber_.Grab(target.Width(), target.Height());
-  if (!image) return false;
-  ConvertImage(*image, target);
-  return true;
-}
-
-GrabbedImage X11ScreenPlatform::GrabScreen(const Rect& desktop) {
+GrabbedImage X11ScreenPlatform::GrabArea(const Rect& area) {
   GrabbedImage image;
   image.format = CaptureFormat(grabber_.VisualLayout(), grabber_.Colormap());
-  image.width = desktop.Width();
-  image.height = desktop.Height();
-  // The root always starts at the screen's origin.
-  if (desktop.left != 0 || desktop.top != 0) return image;
-  std::optional<ImageView> view;
-  if (earlyGrab_ && earlyGrab_->width == image.width && earlyGrab_->height == image.height)
-    view = earlyGrab_;
-  else
-    view = grabber_.Grab(image.width, image.height);
-  earlyGrab_.reset();
+  image.width = std::max(area.Width(), 0);
+  image.height = std::max(area.Height(), 0);
+  const std::optional<ImageView> view = grabber_.Grab(area);
   if (!view) return image;
   converter_.emplace(view->layout, image.format);
   image.rows = view->data;
@@ -114,7 +163,7 @@ GrabbedImage X11ScreenPlatform::GrabScreen(const Rect& desktop) {
   return image;
 }
 
-platform::CursorState X11ScreenPlatform::CurrentCursor() {
+platform::CursorState X11ScreenPlatform::ReadCursor() {
   cursor_.reset();
   if (!hasXFixes_) return {};
   ErrorTrap trap(display_);
@@ -157,134 +206,6 @@ void X11ScreenPlatform::DrawCursor(Bitmap& target, std::int32_t x, std::int32_t 
                                    platform::CursorHandle cursor) {
   if (cursor == 0 || cursor != cursorSerial_ || !cursor_) return;
   BlendCursor(target, x, y, *cursor_);
-}
-
-platform::WindowHandle X11ScreenPlatform::FirstWindow(platform::WindowHandle) {
-  topLevels_.clear();
-  ForgetHeldReadings();
-  nextIndex_ = 0;
-  const std::optional<std::vector<::Window>> children =
-      AskScreen([](ScreenRequests& screen) { return screen.Children(); });
-  if (!children) return 0;
-  // The server lists bottom to top; the capture walks from the top.
-  topLevels_.assign(children->rbegin(), children->rend());
-  if (topLevels_.empty()) return 0;
-  if (held_) {
-    // The active client is asked about with the list: whether a popup stands
-    // over it then costs the hold no exchange of its own.
-    client_ = held_->ActiveWindow().value_or(0);
-    ListedWindows listed = ReadListedWindows(display_, atoms_, topLevels_, client_);
-    traits_ = std::move(listed.traits);
-    kin_ = std::move(listed.kin);
-    clientKin_ = listed.clientKin;
-    clientParent_ = listed.clientParent;
-  }
-  nextIndex_ = 1;
-  return topLevels_.front();
-}
-
-platform::WindowHandle X11ScreenPlatform::NextWindow(platform::WindowHandle window) {
-  // The capture asks in order; any other window is looked up in the list.
-  std::size_t at = nextIndex_;
-  if (at == 0 || at > topLevels_.size() || topLevels_[at - 1] != ToWindow(window)) {
-    const auto found = std::find(topLevels_.begin(), topLevels_.end(), ToWindow(window));
-    if (found == topLevels_.end()) return 0;
-    at = std::size_t(found - topLevels_.begin()) + 1;
-  }
-  if (at >= topLevels_.size()) {
-    nextIndex_ = topLevels_.size() + 1;
-    return 0;
-  }
-  nextIndex_ = at + 1;
-  return topLevels_[at];
-}
-
-void X11ScreenPlatform::ForgetHeldReadings() {
-  traits_.clear();
-  kin_.clear();
-  client_ = 0;
-  clientKin_.reset();
-  clientParent_ = 0;
-}
-
-bool X11ScreenPlatform::IsListed(::Window window) const {
-  return std::find(topLevels_.begin(), topLevels_.end(), window) != topLevels_.end();
-}
-
-const std::optional<WindowTraits>* X11ScreenPlatform::HeldTraitsOf(::Window window) const {
-  if (traits_.empty()) return nullptr;
-  // The capture asks in the list's order.
-  if (nextIndex_ >= 1 && nextIndex_ <= traits_.size() && topLevels_[nextIndex_ - 1] == window)
-    return &traits_[nextIndex_ - 1];
-  const auto found = std::find(topLevels_.begin(), topLevels_.end(), window);
-  if (found == topLevels_.end()) return nullptr;
-  return &traits_[std::size_t(found - topLevels_.begin())];
-}
-
-std::string X11ScreenPlatform::ClassName(platform::WindowHandle window) {
-  if (window == 0) return {};
-  const auto menuName = [](const std::optional<WindowTraits>& traits) {
-    return traits && IsMenuWindow(*traits) ? platform::kMenuWindowClass : std::string();
-  };
-  if (const auto* held = HeldTraitsOf(ToWindow(window))) return menuName(*held);
-  return menuName(ReadWindowTraits(display_, atoms_, ToWindow(window)));
-}
-
-platform::WindowHandle X11ScreenPlatform::ForegroundWindow() {
-  // A window manager names the active client; it stays the same while one of
-  // its menus is open.
-  if (const auto active = AskScreen([](ScreenRequests& screen) { return screen.ActiveWindow(); });
-      active && *active != None)
-    return *active;
-  ::Window focus = None;
-  int revert = 0;
-  XGetInputFocus(display_, &focus, &revert);
-  if (focus == None || focus == PointerRoot || focus == root_) return 0;
-  return TopLevelOf(display_, root_, focus);
-}
-
-platform::WindowHandle X11ScreenPlatform::ListedWindowOf(platform::WindowHandle window) {
-  if (window == 0) return 0;
-  if (IsListed(ToWindow(window))) return window;
-  // Under a reparenting window manager the client's parent is mostly the
-  // frame, read with the list; a manager that wraps the client once more
-  // costs one exchange a level.
-  ::Window current = ToWindow(window) == client_ && clientParent_ != 0
-                         ? clientParent_
-                         : ParentOf(display_, ToWindow(window));
-  for (int level = 0; current != 0 && current != root_ && level < 32; ++level) {
-    if (IsListed(current)) return current;
-    current = ParentOf(display_, current);
-  }
-  return 0;
-}
-
-std::optional<platform::WindowFacts> X11ScreenPlatform::Facts(platform::WindowHandle window) {
-  if (window == 0) return std::nullopt;
-  platform::WindowFacts facts;
-  const auto* held = HeldTraitsOf(ToWindow(window));
-  if (held || IsListed(ToWindow(window))) {
-    const std::optional<WindowTraits> traits =
-        held ? *held : ReadWindowTraits(display_, atoms_, ToWindow(window));
-    if (!traits) return std::nullopt;
-    facts.shown = traits->mapped;
-    facts.captioned = !traits->overrideRedirect;
-    // Nothing more is needed of a window the rule leaves out anyway.
-    if (!facts.shown || facts.captioned) return facts;
-    if (held) {
-      const WindowKin& kin = kin_[std::size_t(held - traits_.data())];
-      facts.process = kin.process;
-      facts.owner = kin.transientFor;
-      return facts;
-    }
-  }
-  const std::optional<WindowKin> kin = ToWindow(window) == client_ && clientKin_
-                                           ? clientKin_
-                                           : ReadWindowKin(display_, atoms_, ToWindow(window));
-  if (!kin) return std::nullopt;
-  facts.process = kin->process;
-  facts.owner = kin->transientFor;
-  return facts;
 }
 
 }  // namespace vistrel::x11

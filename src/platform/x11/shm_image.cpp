@@ -45,24 +45,31 @@ void ShmSegment::Release() {
   address_ = nullptr;
 }
 
-std::unique_ptr<ShmImage> ShmImage::Create(::Display* display, Visual* visual, int depth,
-                                           int width, int height) {
-  // The image keeps a pointer to info_ (XShmGetImage finds the segment
-  // through it), so the object is made first and never moves.
-  std::unique_ptr<ShmImage> result(new ShmImage(display));
+std::size_t ShmImage::BytesFor(::Display* display, Visual* visual, int depth, int width,
+                               int height) {
+  XShmSegmentInfo none{};
   XImage* image = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
-                                  &result->info_, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height));
-  if (!image) return nullptr;
-  result->image_.reset(image);
-  result->segment_ =
-      ShmSegment(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height));
+                                  &none, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (!image) return 0;
+  const std::size_t bytes =
+      static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+  XDestroyImage(image);  // no data of its own
+  return bytes;
+}
+
+std::unique_ptr<ShmImage> ShmImage::Create(::Display* display, Visual* visual, int depth,
+                                           std::size_t bytes) {
+  // The images keep a pointer to info_ (XShmGetImage finds the segment
+  // through it), so the object is made first and never moves.
+  std::unique_ptr<ShmImage> result(new ShmImage(display, visual, depth));
+  if (bytes == 0) return nullptr;
+  result->segment_ = ShmSegment(bytes);
   if (!result->segment_) return nullptr;
+  result->capacity_ = bytes;
 
   result->info_.shmid = result->segment_.Id();
   result->info_.shmaddr = result->segment_.Address();
   result->info_.readOnly = False;
-  image->data = result->info_.shmaddr;
   ErrorTrap trap(display);
   XShmAttach(display, &result->info_);
   // A server on another machine (or one denied the segment) fails here.
@@ -71,7 +78,8 @@ std::unique_ptr<ShmImage> ShmImage::Create(::Display* display, Visual* visual, i
   return result;
 }
 
-ShmImage::ShmImage(::Display* display) : display_(display) {}
+ShmImage::ShmImage(::Display* display, Visual* visual, int depth)
+    : display_(display), visual_(visual), depth_(depth) {}
 
 ShmImage::~ShmImage() {
   if (attached_) {
@@ -81,10 +89,20 @@ ShmImage::~ShmImage() {
   // Then the image, then the segment (members in reverse order).
 }
 
-bool ShmImage::Grab(::Window root) {
+const XImage* ShmImage::Grab(::Window root, int x, int y, int width, int height) {
+  if (!image_ || image_->width != width || image_->height != height) {
+    image_.reset();
+    XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr,
+                                    &info_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!image) return nullptr;
+    image_.reset(image);
+    image->data = info_.shmaddr;
+  }
+  if (static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height) > capacity_)
+    return nullptr;
   ErrorTrap trap(display_);
-  const Bool got = XShmGetImage(display_, root, image_.get(), 0, 0, AllPlanes);
-  return got && trap.FirstErrorCode() == 0;
+  const Bool got = XShmGetImage(display_, root, image_.get(), x, y, AllPlanes);
+  return got && trap.FirstErrorCode() == 0 ? image_.get() : nullptr;
 }
 
 }  // namespace vistrel::x11

@@ -32,23 +32,26 @@ class ShmSegment {
   char* address_ = nullptr;
 };
 
-// An image of the screen's visual whose pixels live in a shared memory
-// segment the server writes into directly (XShmGetImage): no copy through the
-// socket, and the same memory for every grab of that size.
+// Images of the screen's visual whose pixels live in a shared memory segment
+// the server writes into directly (XShmGetImage): no copy through the
+// socket, and the same memory for every grab that fits in it.
 class ShmImage {
  public:
-  // Empty (!*this) when the segment cannot be made or the server cannot
-  // attach it; the caller then reads the screen the plain way.
+  // Empty (!*this) when the segment of bytes cannot be made or the server
+  // cannot attach it; the caller then reads the screen the plain way.
   static std::unique_ptr<ShmImage> Create(::Display* display, Visual* visual, int depth,
-                                          int width, int height);
+                                          std::size_t bytes);
+  // What an image of width x height pixels of that visual takes.
+  static std::size_t BytesFor(::Display* display, Visual* visual, int depth, int width, int height);
   ~ShmImage();
   ShmImage(const ShmImage&) = delete;
   ShmImage& operator=(const ShmImage&) = delete;
 
-  XImage* Get() const { return image_.get(); }
-  // Fills the image from the root's top-left corner; false when the server
-  // refused.
-  bool Grab(::Window root);
+  std::size_t Capacity() const { return capacity_; }
+  // Fills an image of width x height pixels (at most Capacity() bytes) from
+  // the root's point (x, y); nullptr when the server refused. Valid until
+  // the next Grab.
+  const XImage* Grab(::Window root, int x, int y, int width, int height);
 
  private:
   // The XImage's data points into the segment, which is freed on its own:
@@ -60,10 +63,14 @@ class ShmImage {
     }
   };
 
-  explicit ShmImage(::Display* display);
+  ShmImage(::Display* display, Visual* visual, int depth);
 
   ::Display* display_;
+  Visual* visual_;
+  int depth_;
   ShmSegment segment_;
+  std::size_t capacity_ = 0;
+  // Client-side only: a new one for a new size costs the server nothing.
   std::unique_ptr<XImage, ImageDestroyer> image_;
   XShmSegmentInfo info_{};
   bool attached_ = false;

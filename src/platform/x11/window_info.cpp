@@ -3,34 +3,10 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
-#include "platform/x11/error_trap.h"
 #include "platform/x11/window_properties.h"
 #include "platform/x11/xcb_reply.h"
 
 namespace vistrel::x11 {
-
-namespace {
-
-struct Geometry {
-  ::Window root = 0;
-  unsigned width = 0;
-  unsigned height = 0;
-  unsigned border = 0;
-};
-
-std::optional<Geometry> ReadGeometry(::Display* display, ::Window window) {
-  ErrorTrap trap(display);
-  Geometry geometry;
-  int x = 0, y = 0;
-  unsigned depth = 0;
-  if (!XGetGeometry(display, window, &geometry.root, &x, &y, &geometry.width, &geometry.height,
-                    &geometry.border, &depth) ||
-      trap.FirstErrorCode() != 0)
-    return std::nullopt;
-  return geometry;
-}
-
-}  // namespace
 
 WindowAtoms::WindowAtoms(::Display* display) {
   static constexpr const char* kTypeNames[] = {
@@ -54,11 +30,6 @@ WindowAtoms::WindowAtoms(::Display* display) {
   netFrameExtents = atoms[4];
   for (std::size_t i = 0; i < kTypes; ++i)
     knownTypes.emplace_back(atoms[kFirstType + i], WindowTypeNamed(kTypeNames[i]));
-}
-
-std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
-                                             ::Window window) {
-  return ReadWindowTraits(display, atoms, std::vector<::Window>{window}).front();
 }
 
 std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
@@ -141,47 +112,56 @@ ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
                                 const std::vector<::Window>& windows, ::Window client) {
   xcb_connection_t* connection = XGetXCBConnection(display);
   // Sent before the traits' requests are answered: all go out together.
-  std::vector<KinRequests> kinRequests;
-  kinRequests.reserve(windows.size());
-  for (const ::Window window : windows) kinRequests.push_back(AskKin(connection, atoms, window));
+  struct PlaceRequests {
+    KinRequests kin;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_get_property_cookie_t gtkExtents;
+    xcb_get_property_cookie_t managerExtents;
+  };
+  const auto askExtents = [&](::Window window, Atom property) {
+    return xcb_get_property(connection, 0, static_cast<xcb_window_t>(window),
+                            static_cast<xcb_atom_t>(property), XCB_ATOM_CARDINAL, 0, 4);
+  };
+  std::vector<PlaceRequests> requests;
+  requests.reserve(windows.size());
+  for (const ::Window window : windows)
+    requests.push_back({AskKin(connection, atoms, window),
+                        xcb_get_geometry(connection, static_cast<xcb_drawable_t>(window)),
+                        askExtents(window, atoms.gtkFrameExtents),
+                        askExtents(window, atoms.netFrameExtents)});
   std::optional<KinRequests> clientKin;
   std::optional<xcb_query_tree_cookie_t> clientTree;
   if (client != 0) {
     clientKin = AskKin(connection, atoms, client);
     clientTree = xcb_query_tree(connection, static_cast<xcb_window_t>(client));
   }
+  std::vector<std::optional<WindowTraits>> traits = ReadWindowTraits(display, atoms, windows);
   ListedWindows listed;
-  listed.traits = ReadWindowTraits(display, atoms, windows);
-  listed.kin.reserve(windows.size());
-  for (const KinRequests& requests : kinRequests)
-    listed.kin.push_back(ReadKin(connection, requests).value_or(WindowKin{}));
+  listed.windows.resize(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    ListedWindowReading& reading = listed.windows[i];
+    reading.traits = std::move(traits[i]);
+    reading.kin = ReadKin(connection, requests[i].kin).value_or(WindowKin{});
+    // A child of the root lies at its own coordinates: no translation asked.
+    if (const auto geometry = ReplyTo(connection, xcb_get_geometry_reply, requests[i].geometry)) {
+      const std::int32_t b = geometry->border_width;
+      // X coordinates are 16-bit and sizes at most 65535: these always fit.
+      reading.rect = Rect{geometry->x, geometry->y, geometry->x + geometry->width + 2 * b,
+                          geometry->y + geometry->height + 2 * b};
+    }
+    const auto gtk = ReplyTo(connection, xcb_get_property_reply, requests[i].gtkExtents);
+    const auto manager = ReplyTo(connection, xcb_get_property_reply, requests[i].managerExtents);
+    // Both are four CARDINALs: left, right, top, bottom.
+    if (const auto items = LongItemsOf(gtk.get(), XCB_ATOM_CARDINAL))
+      reading.gtkExtents = FrameExtentsOf(*items);
+    if (const auto items = LongItemsOf(manager.get(), XCB_ATOM_CARDINAL))
+      reading.managerExtents = FrameExtentsOf(*items);
+  }
   if (clientKin) {
     listed.clientKin = ReadKin(connection, *clientKin);
     listed.clientParent = ReadParent(connection, *clientTree).value_or(0);
   }
   return listed;
-}
-
-std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window) {
-  const std::optional<Geometry> geometry = ReadGeometry(display, window);
-  if (!geometry) return std::nullopt;
-  const ::Window root = geometry->root;
-  const unsigned width = geometry->width, height = geometry->height, border = geometry->border;
-  ErrorTrap trap(display);
-  // Where the inside of the window sits on the screen, whatever its parents.
-  ::Window child = 0;
-  int insideX = 0, insideY = 0;
-  if (!XTranslateCoordinates(display, window, root, 0, 0, &insideX, &insideY, &child) ||
-      trap.FirstErrorCode() != 0)
-    return std::nullopt;
-  const std::int64_t b = border;
-  const std::int64_t left = std::int64_t{insideX} - b;
-  const std::int64_t top = std::int64_t{insideY} - b;
-  const std::int64_t right = std::int64_t{insideX} + width + b;
-  const std::int64_t bottom = std::int64_t{insideY} + height + b;
-  // X coordinates are 16-bit and sizes at most 65535: these always fit.
-  return Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-              static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
 }
 
 ::Window TopLevelOf(::Display* display, ::Window root, ::Window window) {

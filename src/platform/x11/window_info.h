@@ -30,12 +30,10 @@ struct WindowAtoms {
 // Reads of other clients' windows. Each runs under an error trap: the window
 // may be destroyed at any moment, and then the read gives nothing.
 
-// What the menu rule needs of a window; nullopt when it is gone.
-std::optional<WindowTraits> ReadWindowTraits(::Display* display, const WindowAtoms& atoms,
-                                             ::Window window);
-// The same of many windows, in their order, in one round trip: every request
-// goes out before the first answer is awaited, so fifty windows cost the
-// server hold one exchange rather than a hundred.
+// What the menu rule needs of each of windows, in their order (nullopt for
+// one that is gone), in one round trip: every request goes out before the
+// first answer is awaited, so fifty windows cost the server hold one exchange
+// rather than a hundred.
 std::vector<std::optional<WindowTraits>> ReadWindowTraits(::Display* display,
                                                           const WindowAtoms& atoms,
                                                           const std::vector<::Window>& windows);
@@ -51,18 +49,22 @@ std::optional<WindowKin> ReadWindowKin(::Display* display, const WindowAtoms& at
 
 // What the capture reads of the root's children while the screen is held,
 // and of the client in front: all asked at once, answered in one exchange,
-// so that telling menus and popups costs the hold no further one.
+// so that telling menus and popups, and where they lie, costs the hold no
+// further one.
+struct ListedWindowReading {
+  std::optional<WindowTraits> traits;  // nullopt when gone
+  WindowKin kin;                       // empty for a gone window
+  std::optional<Rect> rect;            // on the screen, X border included; nullopt when gone
+  std::optional<FrameExtents> gtkExtents;
+  std::optional<FrameExtents> managerExtents;
+};
 struct ListedWindows {
-  std::vector<std::optional<WindowTraits>> traits;  // in the order asked; nullopt when gone
-  std::vector<WindowKin> kin;                       // the same order; empty ones for gone windows
-  std::optional<WindowKin> clientKin;               // of client; nullopt when it is gone
-  ::Window clientParent = 0;                        // 0 when gone or unknown
+  std::vector<ListedWindowReading> windows;  // in the order asked
+  std::optional<WindowKin> clientKin;        // of client; nullopt when it is gone
+  ::Window clientParent = 0;                 // 0 when gone or unknown
 };
 ListedWindows ReadListedWindows(::Display* display, const WindowAtoms& atoms,
                                 const std::vector<::Window>& windows, ::Window client);
-
-// The window's rectangle on the screen with its X border; nullopt when gone.
-std::optional<Rect> WindowRectOnScreen(::Display* display, ::Window window);
 
 // The root's child that holds window (window itself when it is one): the
 // window manager's frame of a client, found by its parents (ParentOf). 0 when

@@ -35,7 +35,7 @@ std::vector<WindowType> WindowTypesOf(std::span<const unsigned long> atoms,
 
 // _GTK_FRAME_EXTENTS or _NET_FRAME_EXTENTS: exactly four CARDINALs, each read
 // as a signed 32-bit number (a negative one is then ignored as bogus by
-// OuterFrameBounds).
+// VisibleFrameBounds).
 std::optional<FrameExtents> FrameExtentsOf(std::span<const unsigned long> items);
 
 // A property holding one WINDOW: its first item; nullopt when it has none.

@@ -45,7 +45,12 @@ Rect TControl::LayoutBounds() const {
 }
 
 void TControl::SetSize(std::int32_t width, std::int32_t height) {
-  runTimeSize_ = Size{std::max(width, 0), std::max(height, 0)};
+  const Size size{std::max(width, 0), std::max(height, 0)};
+  // The same size lays out the same: moving windows is slow (under Wine
+  // 8 ms for the picture's control), and a capture of the same window sets
+  // the same size every time. A change of the parent's size lays it out anew.
+  if (runTimeSize_ == size) return;
+  runTimeSize_ = size;
   if (parent_) {
     parent_->AlignChildren();
   } else {

@@ -147,7 +147,7 @@ TEST_P(CaptureScenes, PictureIsTheCoveredDesktopCroppedToItsBoxWithWhiteGaps) {
     EXPECT_EQ(view.pictures[1].width, expected.width);
     EXPECT_EQ(view.pictures[1].height, expected.height);
     EXPECT_EQ(view.pictures[1].pixels, expected.pixels);
-    EXPECT_EQ(screen.firstWindowAskedOf, FakeScreen::kApplication);
+    EXPECT_EQ(screen.readAskedOf, FakeScreen::kApplication);
   }
 }
 
@@ -238,13 +238,13 @@ TEST_F(CaptureTest, NoForegroundWindowAddsNothingButMenusStillCount) {
   EXPECT_EQ(view.pictures.at(0).height, 10);
 }
 
-TEST_F(CaptureTest, ScreenIsHeldFromTheGrabThroughTheListThenShownSavedAndOfferedOnTheClipboard) {
+TEST_F(CaptureTest, ScreenIsHeldFromTheReadingThroughThePictureThenShownSavedAndOfferedOnTheClipboard) {
   view.events = &screen.events;
   clipboard.events = &screen.events;
   files.events = &screen.events;
   screen.foreground = screen.AddWindow("Notepad", {1, 1, 5, 5});
   capturer.CaptureScreen(view);
-  EXPECT_EQ(screen.events, (std::vector<std::string>{"hold", "grab", "list", "release", "shown",
+  EXPECT_EQ(screen.events, (std::vector<std::string>{"hold", "read", "grab", "release", "shown",
                                                      "saved", "clipboard"}));
 }
 
@@ -335,12 +335,11 @@ TEST_F(CaptureTest, ClipboardThatFailsOutrightIsReportedAfterTheCaptureIsSaved) 
 
 TEST_F(CaptureTest, EachWindowCountsWithItsVisibleFrameWhereTheSystemGivesOne) {
   // The window's outer rectangle carries invisible borders on three sides; the
-  // menu has no frame of its own to report. The desktop's reported frame must
-  // not shrink the grab: the picture stays the whole desktop.
+  // menu has no frame of its own to report. Only the box of both is copied.
   screen.AddWindow(kMenu, {30, 10, 44, 40});
   screen.foreground = screen.AddWindow("Notepad", {2, 2, 40, 30}, Rect{9, 2, 33, 23});
-  screen.desktopVisibleFrame = Rect{5, 5, 20, 20};
   capturer.CaptureScreen(view);
+  EXPECT_EQ(screen.grabbedAreas, (std::vector<Rect>{{9, 2, 44, 40}}));
   const Shown expected =
       Reference(screen, {{9, 2, 33, 23}, {30, 10, 44, 40}}, Bitmap().WhitePixel(), 0xFF000000u);
   ASSERT_EQ(view.pictures.size(), 1u);
@@ -351,8 +350,7 @@ TEST_F(CaptureTest, EachWindowCountsWithItsVisibleFrameWhereTheSystemGivesOne) {
 
 // Two monitors as Windows lays them out when the second one stands left of
 // the primary and lower: the virtual screen starts at negative coordinates,
-// the desktop window is the primary alone, and the corner above the left
-// monitor and the one below it show nothing.
+// and the corner above the left monitor and the one below it show nothing.
 TEST(SeveralMonitors, WindowsAndMenusOnAnyMonitorAreCapturedWhiteWhereNoMonitorShows) {
   const Rect primary{0, 0, 64, 48};
   const Rect left{-40, 6, 0, 40};
@@ -373,7 +371,6 @@ TEST(SeveralMonitors, WindowsAndMenusOnAnyMonitorAreCapturedWhiteWhereNoMonitorS
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(format.bitsPerPixel) + " bits");
       FakeScreen screen(0, 0, format);
       screen.desktop = {-40, 0, 64, 48};
-      screen.desktopWindow = primary;
       screen.monitors = {primary, left};
       FakeFiles files;
       FakeClipboard clipboard;
@@ -405,7 +402,9 @@ TEST(SeveralMonitors, WindowsAndMenusOnAnyMonitorAreCapturedWhiteWhereNoMonitorS
         for (std::int32_t x = box.left; x < box.right; ++x)
           expected.push_back(covered(x, y) ? screen.ScreenPixel(x, y) | fourth : probe.WhitePixel());
 
-      EXPECT_EQ(screen.copiedFrom, screen.desktop);
+      // Only the box is copied; nothing at all when the monitors show none of it.
+      const Rect asked = box.left < box.right ? box : Rect{};
+      EXPECT_EQ(screen.grabbedAreas, std::vector<Rect>{asked});
       ASSERT_EQ(view.pictures.size(), 1u);
       EXPECT_EQ(view.pictures[0].width, std::max(box.right - box.left, 0));
       EXPECT_EQ(view.pictures[0].height, std::max(box.bottom - box.top, 0));
@@ -560,6 +559,68 @@ TEST_F(CaptureTest, SecondCaptureReplacesThePicture) {
   ASSERT_EQ(view.pictures.size(), 2u);
   EXPECT_EQ(view.pictures[1].width, 8);
   EXPECT_EQ(files.files.size(), 2u);
+}
+
+// The capture copies only the kept box; it must show what cropping a copy of
+// the whole desktop showed, on every layout: origins left of and above the
+// primary monitor, strips no monitor shows, windows reaching past them.
+TEST(BoxGrab, EqualsTheCropOfAWholeDesktopCopyOnEveryLayout) {
+  struct Layout {
+    const char* name;
+    Rect desktop;
+    std::vector<Rect> monitors;
+    Rect foreground;
+    std::vector<Rect> menus;
+  };
+  const Layout layouts[] = {
+      {"one monitor", {0, 0, 64, 48}, {}, {10, 5, 30, 20}, {{25, 18, 50, 40}}},
+      {"second monitor left and lower", {-40, 0, 64, 48}, {{0, 0, 64, 48}, {-40, 6, 0, 40}},
+       {-30, 2, 20, 30}, {{-35, 28, -10, 47}}},
+      {"second monitor above", {0, -30, 64, 48}, {{0, 0, 64, 48}, {10, -30, 50, 0}},
+       {5, -25, 40, 10}, {}},
+      {"window past every edge and the gap between monitors", {-20, -10, 60, 40},
+       {{-20, -10, 20, 20}, {30, 0, 60, 40}}, {-30, -20, 45, 50}, {}},
+      {"window wholly where no monitor shows", {-40, 0, 64, 48}, {{0, 0, 64, 48}, {-40, 0, 0, 20}},
+       {-38, 25, -2, 45}, {}},
+  };
+  for (const PixelFormat& format : {PixelFormat{32, {}}, PixelFormat{24, {}}, PixelFormat{16, {}}, Palette8()}) {
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(std::string(layout.name) + ", " + std::to_string(format.bitsPerPixel) + " bits");
+      FakeScreen screen(0, 0, format);
+      screen.desktop = layout.desktop;
+      screen.monitors = layout.monitors;
+      for (const Rect& menu : layout.menus) screen.AddWindow(kMenu, menu);
+      screen.foreground = screen.AddWindow("Notepad", layout.foreground);
+      FakeFiles files;
+      FakeClipboard clipboard;
+      RecordingView view;
+      ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+      capturer.CaptureScreen(view);
+
+      // The same screen copied whole, cropped to the windows cut to the monitors.
+      Region windows;
+      for (const Rect& menu : layout.menus) windows.Add(menu);
+      windows.Add(layout.foreground);
+      Region shown;
+      for (const Rect& monitor : layout.monitors) shown.Add(monitor.Intersect(layout.desktop));
+      if (shown.IsEmpty()) shown.Add(layout.desktop);
+      FakeScreen whole(0, 0, format);
+      whole.desktop = layout.desktop;
+      Bitmap expected;
+      CropToRegion(whole.GrabArea(layout.desktop), layout.desktop, windows.Intersected(shown), expected);
+
+      ASSERT_EQ(view.pictures.size(), 1u);
+      const Shown& got = view.pictures[0];
+      ASSERT_EQ(got.width, expected.Width());
+      ASSERT_EQ(got.height, expected.Height());
+      std::vector<std::uint32_t> pixels;
+      for (std::int32_t y = 0; y < expected.Height(); ++y)
+        for (std::int32_t x = 0; x < expected.Width(); ++x) pixels.push_back(expected.Pixel(x, y));
+      EXPECT_EQ(got.pixels, pixels);
+      EXPECT_LT(std::int64_t{screen.grabbedAreas.at(0).Width()} * screen.grabbedAreas.at(0).Height(),
+                std::int64_t{layout.desktop.Width()} * layout.desktop.Height());
+    }
+  }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ WindowFacts Captioned() {
 // The windows a walk over the screen put into the table, in order.
 std::vector<WindowHandle> Collected(FakeScreen& screen) {
   TWindowTable table{};
-  CollectMenuWindows(screen, FakeScreen::kApplication, screen.foreground, table);
+  CollectMenuWindows(screen.ReadScreen(FakeScreen::kApplication), table);
   return {table.begin() + 1, table.begin() + 1 + table[0]};
 }
 
@@ -136,13 +136,12 @@ TEST(StandsOverForeground, AboveMeansAboveTheFrameThatHoldsTheForegroundClient) 
   EXPECT_EQ(Collected(screen), std::vector<WindowHandle>{tooltip});
 }
 
-TEST(StandsOverForeground, WindowsBelowTheForegroundAreNotAskedAbout) {
+TEST(StandsOverForeground, ManyWindowsOfTheProgramBelowTheForegroundAreAllLeftOut) {
   FakeScreen screen(64, 48);
-  screen.AddWindow(kMenu, {1, 1, 5, 5});
+  const WindowHandle menu = screen.AddWindow(kMenu, {1, 1, 5, 5});
   screen.foreground = screen.AddWindow("Main", kForegroundBounds, Captioned());
   for (int i = 0; i < 20; ++i) screen.AddWindow("Below", {0, 0, 64, 48}, Program());
-  Collected(screen);
-  EXPECT_EQ(screen.factsAsked, 0);
+  EXPECT_EQ(Collected(screen), std::vector<WindowHandle>{menu});
 }
 
 TEST(StandsOverForeground, PopupsShareTheTableLimitWithTheMenus) {
@@ -155,7 +154,7 @@ TEST(StandsOverForeground, PopupsShareTheTableLimitWithTheMenus) {
   screen.windows.insert(screen.windows.begin(), {0x9999, "Popup", {0, 4, 1, 5}, std::nullopt, Program()});
   TWindowTable table{};
   try {
-    CollectMenuWindows(screen, FakeScreen::kApplication, screen.foreground, table);
+    CollectMenuWindows(screen.ReadScreen(FakeScreen::kApplication), table);
     AppendWindow(table, screen.foreground);
     FAIL() << "no error";
   } catch (const RangeCheckError& e) {

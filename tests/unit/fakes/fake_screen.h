@@ -15,7 +15,7 @@ namespace vistrel::testing {
 // A desktop of a given size and depth whose every pixel has a value of its
 // own, a Z-ordered list of top-level windows and a cursor. The cursor is
 // drawn as a 3 x 2 block of kCursorPixel. events notes, in order, "hold",
-// "grab" (each desktop copy), "list" (each walk of the windows) and
+// "read" (each reading of the screen), "grab" (each picture taken) and
 // "release".
 class FakeScreen final : public platform::ScreenPlatform {
  public:
@@ -30,7 +30,6 @@ class FakeScreen final : public platform::ScreenPlatform {
   };
 
   static constexpr std::uint32_t kCursorPixel = 0x5;
-  static constexpr platform::WindowHandle kDesktop = 0x10;
   static constexpr platform::WindowHandle kApplication = 0x20;
 
   FakeScreen(std::int32_t width, std::int32_t height, PixelFormat format = {})
@@ -59,21 +58,30 @@ class FakeScreen final : public platform::ScreenPlatform {
     return handle;
   }
 
-  platform::WindowHandle DesktopWindow() override { return kDesktop; }
-  Rect WindowBounds(platform::WindowHandle window) override {
-    if (window == kDesktop) return desktopWindow.value_or(desktop);
-    for (const Window& w : windows)
-      if (w.handle == window) return w.bounds;
-    return {};
-  }
-  std::optional<Rect> VisibleFrameBounds(platform::WindowHandle window) override {
-    if (window == kDesktop) return desktopVisibleFrame;
-    for (const Window& w : windows)
-      if (w.handle == window) return w.visibleFrame;
-    return std::nullopt;
-  }
   void HoldScreen() override { events.push_back("hold"); }
   void ReleaseScreen() override { events.push_back("release"); }
+
+  platform::ScreenReading ReadScreen(platform::WindowHandle applicationWindow) override {
+    readAskedOf = applicationWindow;
+    events.push_back("read");
+    platform::ScreenReading reading;
+    reading.desktop = desktop;
+    reading.monitors = monitors;
+    reading.cursor = cursor;
+    for (const Window& w : windows)
+      reading.windows.push_back({w.handle, w.className, w.facts, w.bounds, w.visibleFrame});
+    reading.foreground.handle = foreground;
+    if (foreground == 0) return reading;
+    reading.foregroundListedAs = foreground;
+    for (const auto& [client, frame] : frames)
+      if (client == foreground) reading.foregroundListedAs = frame;
+    for (const platform::ListedWindow& w : reading.windows)
+      if (w.handle == foreground) reading.foreground = w;
+    for (const auto& [handle, facts] : unlistedFacts)
+      if (handle == foreground) reading.foreground.facts = facts;
+    return reading;
+  }
+
   // Its pictures live in a store of its own, as a system's (a DIB section)
   // would: DrawCursor refuses any other, as GDI does.
   Bitmap NewScreenBitmap() override {
@@ -82,18 +90,27 @@ class FakeScreen final : public platform::ScreenPlatform {
       return std::make_unique<ScreenStore>(stride * std::size_t(height));
     });
   }
-  Rect DesktopBounds() override { return desktop; }
-  std::vector<Rect> Monitors() override { return monitors; }
-  bool CopyDesktop(const Rect& from, Bitmap& target) override {
+  // The screen as it shows area, what no part of the desktop shows black:
+  // a capture must never keep those.
+  GrabbedImage GrabArea(const Rect& area) override {
     events.push_back("grab");
-    copiedFrom = from;
-    if (copyFails) return false;
-    for (std::int32_t y = 0; y < target.Height(); ++y)
-      for (std::int32_t x = 0; x < target.Width(); ++x)
-        target.SetPixel(x, y, ScreenPixel(x + from.left, y + from.top));
-    return true;
+    grabbedAreas.push_back(area);
+    if (!grabbed_ || !(grabbed_->Format() == format_)) grabbed_.emplace(format_);
+    grabbed_->SetSize(area.Width(), area.Height());
+    GrabbedImage image = GrabbedImageOf(*grabbed_);
+    image.width = area.Width();
+    image.height = area.Height();
+    if (copyFails) {
+      image.rows = nullptr;
+      return image;
+    }
+    for (std::int32_t y = 0; y < grabbed_->Height(); ++y)
+      for (std::int32_t x = 0; x < grabbed_->Width(); ++x) {
+        const bool onDesktop = desktop.Contains(x + area.left, y + area.top);
+        grabbed_->SetPixel(x, y, onDesktop ? ScreenPixel(x + area.left, y + area.top) : 0);
+      }
+    return image;
   }
-  platform::CursorState CurrentCursor() override { return cursor; }
   void CursorHotSpot(platform::CursorHandle, std::int32_t& x, std::int32_t& y) override {
     x = hotSpotX;
     y = hotSpotY;
@@ -114,52 +131,19 @@ class FakeScreen final : public platform::ScreenPlatform {
         if (Rect{0, 0, target.Width(), target.Height()}.Contains(x + dx, y + dy))
           target.SetPixel(x + dx, y + dy, kCursorPixel);
   }
-  platform::WindowHandle FirstWindow(platform::WindowHandle from) override {
-    firstWindowAskedOf = from;
-    events.push_back("list");
-    return windows.empty() ? 0 : windows.front().handle;
-  }
-  platform::WindowHandle NextWindow(platform::WindowHandle window) override {
-    for (std::size_t i = 0; i + 1 < windows.size(); ++i)
-      if (windows[i].handle == window) return windows[i + 1].handle;
-    return 0;
-  }
-  std::string ClassName(platform::WindowHandle window) override {
-    for (const Window& w : windows)
-      if (w.handle == window) return w.className;
-    return {};
-  }
-  platform::WindowHandle ForegroundWindow() override { return foreground; }
-  platform::WindowHandle ListedWindowOf(platform::WindowHandle window) override {
-    for (const auto& [client, frame] : frames)
-      if (client == window) return frame;
-    return window;
-  }
-  std::optional<platform::WindowFacts> Facts(platform::WindowHandle window) override {
-    ++factsAsked;
-    for (const Window& w : windows)
-      if (w.handle == window) return w.facts;
-    for (const auto& [handle, facts] : unlistedFacts)
-      if (handle == window) return facts;
-    return std::nullopt;
-  }
 
   // The desktop's rectangle (its top-left may be negative) and the monitors
   // in it; no monitors means the system named none.
   Rect desktop;
   std::vector<Rect> monitors;
-  // What the desktop window reports, when it differs from the desktop (the
-  // primary monitor only, as on Windows).
-  std::optional<Rect> desktopWindow;
-  Rect copiedFrom;
+  // Every area GrabArea was asked for, in order.
+  std::vector<Rect> grabbedAreas;
   std::vector<Window> windows;
   platform::WindowHandle foreground = 0;
   // Clients that a window manager's frame holds: the frame is listed, the
   // client is the foreground window; and what such clients show of themselves.
   std::vector<std::pair<platform::WindowHandle, platform::WindowHandle>> frames;
   std::vector<std::pair<platform::WindowHandle, platform::WindowFacts>> unlistedFacts;
-  int factsAsked = 0;
-  std::optional<Rect> desktopVisibleFrame;
   platform::CursorState cursor{};
   std::int32_t hotSpotX = 0;
   std::int32_t hotSpotY = 0;
@@ -167,7 +151,7 @@ class FakeScreen final : public platform::ScreenPlatform {
   // target's size.
   std::pair<std::int32_t, std::int32_t> cursorDrawnAt{-999, -999};
   std::pair<std::int32_t, std::int32_t> cursorTargetSize{0, 0};
-  platform::WindowHandle firstWindowAskedOf = 0;
+  platform::WindowHandle readAskedOf = 0;
   bool copyFails = false;
   int bitmapsMade = 0;
   std::vector<std::string> events;
@@ -183,6 +167,7 @@ class FakeScreen final : public platform::ScreenPlatform {
   };
 
   PixelFormat format_;
+  std::optional<Bitmap> grabbed_;
 };
 
 }  // namespace vistrel::testing

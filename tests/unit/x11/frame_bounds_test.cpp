@@ -24,7 +24,7 @@ class FrameBoundsTest : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameBoundsTest, GivesTheFrameTheUserSees) {
   const FrameCase& c = GetParam();
-  EXPECT_EQ(OuterFrameBounds(c.client, c.frame, c.shadow, c.managerFrame), c.expected);
+  EXPECT_EQ(VisibleFrameBounds(c.client, c.frame, c.shadow, c.managerFrame), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -124,7 +124,10 @@ win32::UniqueWindow MakeMain() {
 bool Kept(win32::Win32ScreenPlatform& screen, HWND main, HWND window) {
   TWindowTable table{};
   const auto handle = [](HWND h) { return reinterpret_cast<platform::WindowHandle>(h); };
-  CollectMenuWindows(screen, handle(main), handle(main), table);
+  const platform::ScreenReading reading = screen.ReadScreen(handle(main));
+  // The rule is about the window in front: the main window must be it.
+  EXPECT_EQ(reading.foreground.handle, handle(main));
+  CollectMenuWindows(reading, table);
   return std::find(table.begin() + 1, table.begin() + 1 + table[0], handle(window)) !=
          table.begin() + 1 + table[0];
 }
@@ -136,9 +139,12 @@ TEST(PopupShapes, ToolkitsMenusListsAndTooltipsAreKeptShadowsAndDialogsLeftOut) 
     const auto main = MakeMain();
     const DWORD shown = std::wstring(shape.className) == L"VistrelHiddenPopup" ? 0 : WS_VISIBLE;
     // Opened after the main window, so above it, as a popup is.
-    const auto popup = MakeWindow(shape.className, shape.style | shown, shape.exStyle,
+    const auto popup = MakeWindow(shape.className, shape.style, shape.exStyle,
                                   {250, 250, 450, 420}, shape.ownedByMain ? main.Get() : nullptr);
     ASSERT_TRUE(popup) << ::GetLastError();
+    // Shown as popups show: without taking the foreground from the window
+    // they stand over (a dialog shown with WS_VISIBLE would take it).
+    if (shown) ::ShowWindow(popup.Get(), SW_SHOWNOACTIVATE);
     EXPECT_EQ(Kept(screen, main.Get(), popup.Get()), shape.kept);
   }
 }

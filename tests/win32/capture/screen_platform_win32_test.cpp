@@ -8,7 +8,9 @@
 #include <chrono>
 #include <vector>
 
-#include "capture/desktop_grab.h"
+#include "capture/capture_area.h"
+#include "capture/capture_screen.h"
+#include "capture/cursor_drawing.h"
 #include "capture/window_table.h"
 #include "platform/win32/module.h"
 #include "platform/win32/screen_platform.h"
@@ -26,12 +28,30 @@ using testing::ColourAt;
 using testing::Near;
 using testing::ShowSolidWindow;
 
+// The picture of area as a capture takes it: read, grabbed and cropped, with
+// the cursor drawn where the reading found it.
+Bitmap PictureOf(win32::Win32ScreenPlatform& screen, const Rect& area,
+                 platform::ScreenReading* read = nullptr) {
+  const platform::ScreenReading reading = screen.ReadScreen(0);
+  Region all;
+  all.Add(area);
+  Bitmap picture = screen.NewScreenBitmap();
+  CropToRegion(screen.GrabArea(area), area, all, picture);
+  std::optional<Bitmap> patch;
+  DrawCursorInside(screen, reading.cursor, reading.desktop, all, area, picture, patch);
+  if (read) *read = reading;
+  return picture;
+}
+
+Bitmap DesktopPicture(win32::Win32ScreenPlatform& screen, platform::ScreenReading* read = nullptr) {
+  return PictureOf(screen, screen.ReadScreen(0).desktop, read);
+}
+
 TEST(Win32Screen, GrabbedPictureIsTheDesktopSizeAndShowsWhatIsPainted) {
   win32::Win32ScreenPlatform screen;
   const auto window = ShowSolidWindow({100, 120, 300, 260});
   ::SetCursorPos(900, 700);  // keep the cursor off the painted area
-  Bitmap picture = screen.NewScreenBitmap();
-  GrabDesktop(screen, picture);
+  const Bitmap picture = DesktopPicture(screen);
   RECT desktop;
   ::GetWindowRect(::GetDesktopWindow(), &desktop);
   ASSERT_EQ(picture.Width(), desktop.right - desktop.left);
@@ -68,17 +88,19 @@ TEST(Win32Screen, DesktopIsTheVirtualScreenAndEachMonitorIsGrabbedAtItsPlace) {
   const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
   const Rect virtualScreen{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
                            top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  EXPECT_EQ(screen.DesktopBounds(), virtualScreen);
+  const platform::ScreenReading reading = screen.ReadScreen(0);
+  EXPECT_EQ(reading.desktop, virtualScreen);
   const std::vector<Rect> monitors = MonitorsOfTheSystem();
   ASSERT_FALSE(monitors.empty());
-  EXPECT_EQ(screen.Monitors(), monitors);
+  EXPECT_EQ(reading.monitors, monitors);
 
   std::vector<win32::UniqueWindow> windows;
   for (const Rect& m : monitors)
     windows.push_back(ShowSolidWindow({m.left + 20, m.top + 20, m.left + 120, m.top + 100}));
   ::SetCursorPos(monitors[0].right - 5, monitors[0].bottom - 5);
-  Bitmap picture = screen.NewScreenBitmap();
-  const Rect desktop = GrabDesktop(screen, picture);
+  platform::ScreenReading read;
+  const Bitmap picture = DesktopPicture(screen, &read);
+  const Rect desktop = read.desktop;
   ASSERT_EQ(desktop, virtualScreen);
   ASSERT_EQ(picture.Width(), virtualScreen.Width());
   ASSERT_EQ(picture.Height(), virtualScreen.Height());
@@ -89,7 +111,32 @@ TEST(Win32Screen, DesktopIsTheVirtualScreenAndEachMonitorIsGrabbedAtItsPlace) {
       EXPECT_TRUE(Near(colourAt(m.left + p.x, m.top + p.y), kPaint)) << p.x << "," << p.y;
     for (const POINT p : {POINT{19, 20}, POINT{120, 99}, POINT{70, 19}, POINT{70, 100}})
       EXPECT_FALSE(Near(colourAt(m.left + p.x, m.top + p.y), kPaint)) << p.x << "," << p.y;
+    // The picture of the window's area alone is that part of the whole.
+    const Rect area{m.left + 10, m.top + 15, m.left + 130, m.top + 105};
+    const Bitmap part = PictureOf(screen, area);
+    ASSERT_EQ(part.Width(), area.Width());
+    ASSERT_EQ(part.Height(), area.Height());
+    for (int y = 0; y < area.Height(); ++y)
+      for (int x = 0; x < area.Width(); ++x)
+        ASSERT_EQ(part.Pixel(x, y), picture.Pixel(area.left + x - desktop.left, area.top + y - desktop.top))
+            << x << "," << y;
   }
+}
+
+// A layered window (WPF's transparent popups, Office's menus) is in the
+// picture of the screen.
+TEST(Win32Screen, LayeredWindowIsInThePicture) {
+  win32::Win32ScreenPlatform screen;
+  const auto window = ShowSolidWindow({150, 150, 350, 300});
+  ::SetWindowLongW(window.Get(), GWL_EXSTYLE, ::GetWindowLongW(window.Get(), GWL_EXSTYLE) | WS_EX_LAYERED);
+  ASSERT_TRUE(::SetLayeredWindowAttributes(window.Get(), 0, 255, LWA_ALPHA));
+  ::RedrawWindow(window.Get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+  ::SetCursorPos(900, 700);
+  testing::PumpMessagesUntil([] { return false; }, 200ms);
+  const Bitmap picture = PictureOf(screen, {100, 100, 400, 350});
+  EXPECT_TRUE(Near(ColourAt(picture, 50, 50), kPaint));
+  EXPECT_TRUE(Near(ColourAt(picture, 249, 199), kPaint));
+  EXPECT_FALSE(Near(ColourAt(picture, 49, 50), kPaint));
 }
 
 TEST(Win32Screen, OwnCursorIsDrawnAtItsPositionLessItsHotSpotAndNowhereElse) {
@@ -97,10 +144,10 @@ TEST(Win32Screen, OwnCursorIsDrawnAtItsPositionLessItsHotSpotAndNowhereElse) {
   const auto window = ShowSolidWindow({100, 100, 400, 400});
   ::SetCursorPos(250, 250);
   testing::PumpMessagesUntil([] { return false; }, 300ms);
-  Bitmap picture = screen.NewScreenBitmap();
-  GrabDesktop(screen, picture);
+  platform::ScreenReading read;
+  const Bitmap picture = DesktopPicture(screen, &read);
 
-  const platform::CursorState cursor = screen.CurrentCursor();
+  const platform::CursorState cursor = read.cursor;
   ASSERT_NE(cursor.cursor, 0u);
   std::int32_t hotX = 0, hotY = 0;
   screen.CursorHotSpot(cursor.cursor, hotX, hotY);
@@ -144,8 +191,7 @@ TEST(Win32Screen, MonochromeCursorInvertsAndIsDrawnAtItsOwnSizeByItsHotSpot) {
     ::SetCursorPos(300, 300);
     testing::PumpMessagesUntil([] { return false; }, 200ms);
     ::SetCursor(cursor.Get());
-    Bitmap picture = screen.NewScreenBitmap();
-    GrabDesktop(screen, picture);
+    const Bitmap picture = DesktopPicture(screen);
     const COLORREF inverted = RGB(255 - GetRValue(kPaint), 255 - GetGValue(kPaint), 255 - GetBValue(kPaint));
     // The inverting block is a quarter of the cursor's own side, from its
     // top-left corner, which lies half a side up and left of the pointer.
@@ -163,23 +209,28 @@ TEST(Win32Screen, MonochromeCursorInvertsAndIsDrawnAtItsOwnSizeByItsHotSpot) {
   }
 }
 
-TEST(Win32Screen, BoundsOfAGoneWindowOrOfNoWindowAreEmpty) {
+platform::WindowHandle HandleOf(HWND window) { return reinterpret_cast<platform::WindowHandle>(window); }
+
+TEST(Win32Screen, GoneWindowIsNoLongerReadAndNoWindowHasNoBounds) {
   win32::Win32ScreenPlatform screen;
   HWND gone;
   {
     const auto window = ShowSolidWindow({10, 10, 50, 50});
     gone = window.Get();
-    const Rect bounds = GetWindowBounds(screen, reinterpret_cast<platform::WindowHandle>(gone));
-    EXPECT_EQ(bounds, (Rect{10, 10, 50, 50}));
+    const platform::ScreenReading reading = screen.ReadScreen(HandleOf(gone));
+    EXPECT_EQ(GetWindowBounds(reading, HandleOf(gone)), (Rect{10, 10, 50, 50}));
+    EXPECT_EQ(reading.foreground.handle, HandleOf(gone));
+    EXPECT_EQ(reading.foregroundListedAs, HandleOf(gone));
   }
-  EXPECT_EQ(GetWindowBounds(screen, reinterpret_cast<platform::WindowHandle>(gone)), Rect{});
-  EXPECT_EQ(GetWindowBounds(screen, 0), Rect{});
+  const platform::ScreenReading reading = screen.ReadScreen(0);
+  EXPECT_EQ(GetWindowBounds(reading, HandleOf(gone)), Rect{});
+  EXPECT_EQ(GetWindowBounds(reading, 0), Rect{});
 }
 
 TEST(Win32Screen, WindowPastTheScreenEdgeKeepsItsCoordinates) {
   win32::Win32ScreenPlatform screen;
   const auto window = ShowSolidWindow({-40, -30, 60, 70});
-  EXPECT_EQ(GetWindowBounds(screen, reinterpret_cast<platform::WindowHandle>(window.Get())),
+  EXPECT_EQ(GetWindowBounds(screen.ReadScreen(HandleOf(window.Get())), HandleOf(window.Get())),
             (Rect{-40, -30, 60, 70}));
 }
 
@@ -203,10 +254,12 @@ TEST(Win32Screen, OpenPopupMenuIsCollectedWithItsRectangle) {
   // Runs inside the menu's modal loop, then closes the menu.
   ::SetTimer(owner.Get(), 1, 400, [](HWND window, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(window, id);
-    CollectMenuWindows(*current, reinterpret_cast<platform::WindowHandle>(window), 0, table);
+    const platform::ScreenReading reading = current->ReadScreen(HandleOf(window));
+    CollectMenuWindows(reading, table);
     if (table[0] > 0) {
-      menuBounds = GetWindowBounds(*current, table[1]);
-      menuClass = GetWindowClass(*current, table[1]);
+      menuBounds = GetWindowBounds(reading, table[1]);
+      for (const platform::ListedWindow& listed : reading.windows)
+        if (listed.handle == table[1]) menuClass = GetWindowClass(listed);
     }
     ::EndMenu();
   });
