@@ -594,7 +594,7 @@ TEST(BoxGrab, EqualsTheCropOfAWholeDesktopCopyOnEveryLayout) {
       FakeFiles files;
       FakeClipboard clipboard;
       RecordingView view;
-      ScreenCapturer capturer(screen, files, files, clipboard, FakeScreen::kApplication);
+      ScreenCapturer capturer(screen, files, files, files.destination, clipboard, FakeScreen::kApplication);
       capturer.CaptureScreen(view);
 
       // The same screen copied whole, cropped to the windows cut to the monitors.
