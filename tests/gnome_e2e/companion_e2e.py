@@ -15,7 +15,7 @@ import subprocess
 import sys
 
 from gi.repository import Gio, GLib
-from PIL import Image
+from PIL import Image, ImageChops
 
 from client_driver import CallError, CompanionClient
 from gnome_session import COMPANION_UUID, Failure, GnomeSession, wait_for
@@ -171,6 +171,10 @@ def case_grabs(session, client):
 
 # -- menu ---------------------------------------------------------------------
 
+# Meta.WindowType's values, as the probe reports them.
+TYPE_NAMES = {0: 'NORMAL', 3: 'DIALOG', 4: 'MODAL_DIALOG', 9: 'DROPDOWN_MENU'}
+
+
 def window_of(state, predicate, what):
     found = [w for w in state['windows'] if predicate(w)]
     if len(found) != 1:
@@ -187,26 +191,38 @@ def decode(png):
     return Image.open(io.BytesIO(png) if isinstance(png, bytes) else png).convert('RGBA')
 
 
+def largest_difference(a, b):
+    return max(max(channel) for channel in zip(*ImageChops.difference(a, b).getdata()))
+
+
+def same_outside(a, b, box):
+    """a equals b in every pixel outside box (None: everywhere)."""
+    if box is not None:
+        a, b = a.copy(), b.copy()
+        for picture in (a, b):
+            picture.paste((0, 0, 0, 0), box)
+    return a.tobytes() == b.tobytes()
+
+
 def case_menu(session, client):
     vistrel = allowed_client(session, client)
     action = int(vistrel.ask('grab <Control>F1'))
     keys = RemoteInput(session)
     demo_env = dict(session.env, GDK_BACKEND='wayland')
     demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=demo_env)
+    # gtk3-demo shows its main window, then the demo's own, transient for it.
     window = wait_for('the GTK menus demo is shown and focused', lambda: (lambda s: window_of(
-        s, lambda w: w['pid'] == demo.pid and w['type'] == 0 and w['id'] == s['focus'], 'demo'))(session.state()))
+        s, lambda w: w['pid'] == demo.pid and w['title'] == 'Menus' and w['id'] == s['focus'], 'demo'))(
+            session.state()))
     print(f'-- the demo window: {window}')
-    # F10 opens the first menu of the menu bar: it then holds the popup grab.
-    keys.combination('F10')
+    # A click on the first item of its menu bar, under the title bar GTK
+    # draws, opens that menu: it then holds the popup grab.
+    wx, wy, _, _ = window['frame']
+    keys.move_to(wx + 20, wy + 50)
+    keys.click()
     menu = wait_for('its menu is open', lambda: window_of(
         session.state(), lambda w: w['pid'] == demo.pid and w['type'] == 9, 'menu'))
     print(f'-- its menu: {menu}')
-    # The pointer over the menu, where the pictures must show it.
-    mx, my, mw, mh = menu['frame']
-    keys.move_to(mx + mw // 2, my + mh // 2)
-    menu = wait_for('the menu is still open under the pointer', lambda: window_of(
-        session.state(), lambda w: w['pid'] == demo.pid and w['type'] == 9, 'menu'))
-    before = session.state()
 
     keys.combination('Control_L', 'F1')
     pressed, token = vistrel.wait_for_press(0)
@@ -222,8 +238,9 @@ def case_menu(session, client):
     check([w['id'] for w in reading['windows']] == [w['id'] for w in reversed(after['windows'])],
           'the windows topmost first, as the shell stacks them')
     by_id = {w['id']: w for w in reading['windows']}
-    for seen, kind, decorated, shown in ((window, 'NORMAL', True, True), (menu, 'DROPDOWN_MENU', False, True)):
+    for seen, decorated, shown in ((window, True, True), (menu, False, True)):
         listed = by_id[seen['id']]
+        kind = TYPE_NAMES[seen['type']]
         expected = {'id': seen['id'], 'pid': demo.pid, 'type': kind, 'frame': ltrb(seen['frame']),
                     'shown': shown, 'decorated': decorated, 'transientFor': listed['transientFor']}
         check(listed == expected, f'{kind} {listed}')
@@ -240,7 +257,8 @@ def case_menu(session, client):
     px, py = after['pointer']
     areas = {
         'window and menu': (min(wx1, mx1), min(wy1, my1), max(wx2, mx2), max(wy2, my2)),
-        'whole screen': (0, 0, 1280, 800),
+        # The top bar's clock may turn between two pictures: all below it.
+        'the screen below the top bar': (0, after['panel'][3], 1280, 800),
         'around the pointer': (px - 4, py - 4, px + 28, py + 28),
     }
     for name, (x1, y1, x2, y2) in areas.items():
@@ -251,9 +269,16 @@ def case_menu(session, client):
         picture = decode(path)
         check(picture.size == (x2 - x1, y2 - y1), f'  its size {picture.size}')
         wanted = reference.crop((x1, y1, x2, y2))
-        check(picture.tobytes() == wanted.tobytes(), '  equal to the shell\'s own screenshot of that area')
+        without = bare.crop((x1, y1, x2, y2))
+        # Where the shell's two pictures differ is the pointer's sprite; its
+        # blended edge may round one level apart between the two ways the
+        # shell composites it, every other pixel is the same.
+        sprite = ImageChops.difference(wanted.convert('RGB'), without.convert('RGB')).getbbox()
+        check(same_outside(picture, wanted, sprite), '  equal to the shell\'s own screenshot of that area')
         if x1 <= px < x2 and y1 <= py < y2:
-            check(picture.tobytes() != bare.crop((x1, y1, x2, y2)).tobytes(), '  with the pointer drawn in it')
+            check(sprite is not None, '  which shows the pointer')
+            check(largest_difference(picture.crop(sprite), wanted.crop(sprite)) <= 1,
+                  f'  the pointer drawn as the shell draws it (sprite at {sprite})')
 
     # Token rules: only the newest press's token opens the screen.
     for command in (f'read {token}x', f'area not-{token} 0 0 10 10 {session.work}/refused.png'):

@@ -20,6 +20,10 @@ class RemoteInput:
         self._path = self._call('/org/gnome/Mutter/RemoteDesktop', 'org.gnome.Mutter.RemoteDesktop',
                                 'CreateSession', None, '(o)')[0]
         self._session_call('Start')
+        # The shell makes its virtual keyboard at the first key; a program
+        # whose window was focused before that never gets the keyboard's
+        # focus, so one key goes first, before any program starts.
+        self.combination('Shift_L')
 
     def _call(self, path, interface, method, args, reply=None):
         result = self._bus.call_sync(SERVICE, path, interface, method, args,

@@ -46,6 +46,7 @@ class Probe {
         });
         return JSON.stringify({
             settled: !Main.layoutManager._startingUp && !Main.overview.visible && !Main.overview.animationInProgress,
+            panel: [Main.panel.x, Main.panel.y, Main.panel.width, Main.panel.height],
             pointer: [x, y], focus: focus ? focus.get_id() : 0, windows,
         });
     }
