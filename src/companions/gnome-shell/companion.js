@@ -5,7 +5,7 @@
 //
 // This is the body shared by both entry files: the build puts the imports of
 // one shell generation before it (Gio, GLib, Meta, Shell, St, Main) and that
-// generation's extension class after it.
+// generation's extension class after it (and System, gjs's collector).
 
 const COMPANION_PATH = '/org/vistrel/Companion';
 const COMPANION_INTERFACE = 'org.vistrel.Companion1';
@@ -301,7 +301,7 @@ class Companion {
                 if (width <= 0 || height <= 0 || x < 0 || y < 0 ||
                     x + width > stageWidth || y + height > stageHeight)
                     throw new CallerError(BAD_ARGUMENT, `the area ${width}x${height} at ${x},${y} is not on the stage`);
-                const png = await this._pictureOf({x, y, width, height});
+                const png = await this._pictureOfAndCollect({x, y, width, height});
                 await splice(pipe, Gio.MemoryInputStream.new_from_bytes(png));
                 return new GLib.Variant('(b)', [true]);
             } finally {
@@ -343,6 +343,18 @@ class Companion {
         await compositeToStream(content.get_texture(), area, scale, cursor, encoded);
         encoded.close(null);
         return encoded.steal_as_bytes();
+    }
+
+    async _pictureOfAndCollect(area) {
+        try {
+            return await this._pictureOf(area);
+        } finally {
+            // The stage's texture and the area's pixbuf are a few megabytes
+            // of the GPU's or the heap's that the script engine counts as a
+            // few bytes each: left to it, hundreds of captures pile up
+            // (gigabytes after 300 of 1200 x 800) before it collects.
+            System.gc();
+        }
     }
 
     _onActivated(action) {

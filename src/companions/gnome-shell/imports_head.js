@@ -3,4 +3,5 @@ const {Gio, GLib, Meta, Shell, St} = imports.gi;
 const Main = imports.ui.main;
 const Config = imports.misc.config;
 const ExtensionUtils = imports.misc.extensionUtils;
+const System = imports.system;
 
