@@ -5,7 +5,7 @@ Usage: companion_e2e.py BUILD_TREE CLIENT CASE
   BUILD_TREE  the tree whose `cmake --install` puts the extension in place
   CLIENT      companion_client, copied by the allowed-caller cases to the
               path the installed metadata names
-  CASE        load | access | grabs | menu
+  CASE        load | access | grabs | menu | clipboard
 """
 import io
 import json
@@ -21,6 +21,7 @@ from client_driver import CallError, CompanionClient
 from gnome_session import COMPANION_UUID, Failure, GnomeSession, wait_for
 from remote_input import RemoteInput
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = '/org/vistrel/Companion'
 INTERFACE = 'org.vistrel.Companion1'
 ACCESS_DENIED = 'org.vistrel.Companion1.Error.AccessDenied'
@@ -306,7 +307,37 @@ def case_menu(session, client):
     check(True, 'the menu took Escape and closed')
 
 
-CASES = {'load': case_load, 'access': case_access, 'grabs': case_grabs, 'menu': case_menu}
+# -- clipboard ----------------------------------------------------------------
+
+def case_clipboard(session, client):
+    vistrel = allowed_client(session, client)
+    vistrel.ask('grab <Control>F1')
+    keys = RemoteInput(session)
+    keys.combination('Control_L', 'F1')
+    _, token = vistrel.wait_for_press(0)
+    # A picture of the screen, from the shell's own screenshot service.
+    picture = session.screenshot(os.path.join(session.work, 'screen.png'), cursor=False)
+    not_png = os.path.join(session.work, 'not.png')
+    with open(not_png, 'wb') as f:
+        f.write(b'GIF89a' + bytes(100))
+    check(vistrel.ask(f'clip {token} {not_png}') == 'false', 'SetClipboard refuses what is not PNG')
+    try:
+        vistrel.ask(f'clip x{token} {picture}')
+        raise Failure('SetClipboard answered a wrong token')
+    except CallError as e:
+        check(e.name == NO_PRESS, f'SetClipboard with a wrong token: {e.name}')
+    check(vistrel.ask(f'clip {token} {picture}') == 'true', 'SetClipboard takes the PNG')
+    vistrel.quit()
+    # A program that pastes after the caller has gone.
+    pasted = os.path.join(session.work, 'pasted.png')
+    reader = session.spawn(['/usr/bin/python3', os.path.join(HERE, 'clipboard_reader.py'), pasted],
+                           env=dict(session.env, GDK_BACKEND='wayland'))
+    check(reader.wait(60) == 0, 'a Wayland program pasted')
+    with open(pasted, 'rb') as f, open(picture, 'rb') as g:
+        check(f.read() == g.read(), 'the very PNG, after its caller has left')
+
+
+CASES = {'clipboard': case_clipboard, 'load': case_load, 'access': case_access, 'grabs': case_grabs, 'menu': case_menu}
 
 
 def main():
