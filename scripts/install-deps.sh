@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   libpng-dev libdeflate-dev pngcheck dpkg-dev lintian
   help2man desktop-file-utils man-db
+  gnome-shell mutter gjs libglib2.0-bin libglib2.0-dev gir1.2-glib-2.0 qtwayland5 qt6-wayland
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian package cpack makes from the build tree: the program, its
-# .desktop file, its icons, its manual page and Debian's copyright and
+# .desktop file, its icons, its manual page, its GNOME Shell extension and Debian's copyright and
 # changelog under /usr, nothing else of the build; dependencies read from the
 # libraries it links (X11 and its extensions, Qt 6, libdeflate) and Qt's
 # Wayland platform for GNOME, so that apt install ./vistrel_*.deb pulls them in; no error from lintian.
@@ -18,7 +18,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/vistrel ./usr/share/applications/vistrel.desktop \
   ./usr/share/icons/hicolor/256x256/apps/vistrel.png ./usr/share/icons/hicolor/48x48/apps/vistrel.png \
   ./usr/share/doc/vistrel/copyright ./usr/share/doc/vistrel/changelog.gz \
-  ./usr/share/man/man1/vistrel.1.gz | sort)
+  ./usr/share/man/man1/vistrel.1.gz \
+  ./usr/share/gnome-shell/extensions/vistrel@vistrel.invalid/extension.js \
+  ./usr/share/gnome-shell/extensions/vistrel@vistrel.invalid/metadata.json | sort)
 if [ "$contents" == "$expected" ]; then echo "ok: the files"; else
   fail "the package holds:"; echo "$contents" | sed 's/^/    /'
   echo "  wanted:"; echo "$expected" | sed 's/^/    /'
@@ -54,6 +56,12 @@ usage=$("$files/usr/bin/vistrel" --help | sed -n '1s/^Usage: //p')
 page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$files/usr/share/man/man1/vistrel.1.gz" 2>&1)
 if [ -n "$usage" ] && grep -qF -- "       $usage" <<<"$page"; then echo "ok: man shows the synopsis $usage"
 else fail "man does not show the synopsis '$usage':"; echo "$page" | sed 's/^/    /'; fi
+# The GNOME Shell companion answers only the program of this package.
+extension=$files/usr/share/gnome-shell/extensions/vistrel@vistrel.invalid
+allowed=$(/usr/bin/python3 -c 'import json, sys; m = json.load(open(sys.argv[1])); print(m["uuid"], m["vistrel-executable"])' \
+  "$extension/metadata.json" 2>&1)
+[ "$allowed" == "vistrel@vistrel.invalid /usr/bin/vistrel" ] && echo "ok: the extension's metadata names /usr/bin/vistrel" \
+  || fail "the extension's metadata: $allowed"
 desktop-file-validate "$files/usr/share/applications/vistrel.desktop" && echo "ok: the .desktop file is valid" \
   || fail "desktop-file-validate rejects the .desktop file"
 if command -v lintian >/dev/null; then

@@ -1,0 +1,355 @@
+"""End-to-end tests of the GNOME Shell companion alone, each in its own
+headless GNOME Shell 43 (gnome_session.py).
+
+Usage: companion_e2e.py BUILD_TREE CLIENT CASE
+  BUILD_TREE  the tree whose `cmake --install` puts the extension in place
+  CLIENT      companion_client, copied by the allowed-caller cases to the
+              path the installed metadata names
+  CASE        load | access | grabs | menu | clipboard
+"""
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+from gi.repository import Gio, GLib
+from PIL import Image, ImageChops
+
+from client_driver import CallError, CompanionClient
+from gnome_session import COMPANION_UUID, Failure, GnomeSession, wait_for
+from remote_input import RemoteInput
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PATH = '/org/vistrel/Companion'
+INTERFACE = 'org.vistrel.Companion1'
+ACCESS_DENIED = 'org.vistrel.Companion1.Error.AccessDenied'
+NO_PRESS = 'org.vistrel.Companion1.Error.NoPress'
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print(f'ok: {what}')
+
+
+def companion_exported(session):
+    xml = session.bus.call_sync('org.gnome.Shell', PATH, 'org.freedesktop.DBus.Introspectable', 'Introspect',
+                                None, GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+    return f'interface name="{INTERFACE}"' in xml
+
+
+def extension_lines(session):
+    """The shell's log lines that speak of the extension or of any script
+    error, warning or message from JavaScript."""
+    return [line for line in session.log_text().splitlines()
+            if COMPANION_UUID in line or 'JS ERROR' in line or 'JS WARNING' in line or 'JS LOG' in line
+            or 'companion' in line.lower()]
+
+
+def allowed_client(session, client):
+    """companion_client installed where the metadata says Vistrel is."""
+    executable = session.companion_executable()
+    os.makedirs(os.path.dirname(executable), exist_ok=True)
+    shutil.copy(client, executable)
+    return CompanionClient(session, executable)
+
+
+# -- load ---------------------------------------------------------------------
+
+def case_load(session, client):
+    check(companion_exported(session), 'the companion is on the bus at /org/vistrel/Companion')
+    check(extension_lines(session) == [], 'the shell logged nothing of the extension at load')
+    # disable() then enable(): the object goes and comes back, still quiet.
+    for enabled, state in (("['probe@vistrel.invalid']", False),
+                           (f"['{COMPANION_UUID}', 'probe@vistrel.invalid']", True)):
+        subprocess.run(['gsettings', 'set', 'org.gnome.shell', 'enabled-extensions', enabled],
+                       env=session.env, check=True)
+        wait_for(f'the companion is {"exported" if state else "gone"}',
+                 lambda: companion_exported(session) == state)
+        check(True, f'the companion {"came back" if state else "left the bus"} with its extension')
+    lines = extension_lines(session)
+    check(lines == [], 'nothing logged by disable() and enable()' + ''.join('\n  ' + l for l in lines))
+
+
+# -- access -------------------------------------------------------------------
+
+def call_with_pipe(bus, method, args, signature, fd):
+    fds = Gio.UnixFDList.new()
+    index = fds.append(fd)
+    values = [index if kind == 'h' else value for kind, value in zip(signature, args)]
+    return bus.call_with_unix_fd_list_sync('org.gnome.Shell', PATH, INTERFACE, method,
+                                           GLib.Variant(f'({signature})', values), None,
+                                           Gio.DBusCallFlags.NONE, 10000, fds, None)
+
+
+# Every method with arguments of the right types: the caller check comes
+# before anything else, so none of them may do anything for a stranger.
+METHODS = [
+    ('Hello', '', []),
+    ('GrabAccelerator', 's', ['<Control>F1']),
+    ('UngrabAccelerator', 'u', [1]),
+    ('ReadScreen', 's', ['token']),
+    ('GrabArea', 'siiiih', ['token', 0, 0, 10, 10, None]),
+    ('SetClipboard', 'sh', ['token', None]),
+]
+
+
+def remote_error(error):
+    return Gio.DBusError.get_remote_error(error)
+
+
+def case_access(session, client):
+    # A stranger that is a python interpreter, on a connection of its own.
+    stranger = Gio.DBusConnection.new_for_address_sync(
+        session.env['DBUS_SESSION_BUS_ADDRESS'],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    for method, signature, args in METHODS:
+        reading, writing = os.pipe()
+        try:
+            call_with_pipe(stranger, method, args, signature, writing)
+            raise Failure(f'{method} answered a python caller')
+        except GLib.Error as e:
+            check(remote_error(e) == ACCESS_DENIED, f'{method} from python: {remote_error(e)}')
+        finally:
+            os.close(reading)
+            os.close(writing)
+    stranger.close_sync(None)
+    # gdbus, another program.
+    out = subprocess.run(['gdbus', 'call', '--session', '--dest', 'org.gnome.Shell', '--object-path', PATH,
+                          '--method', f'{INTERFACE}.Hello'], env=session.env, capture_output=True, text=True)
+    check(out.returncode != 0 and ACCESS_DENIED in out.stderr, f'Hello from gdbus: {out.stderr.strip()}')
+    # The very program that will be allowed, but from another path: the
+    # path is what counts.
+    elsewhere = CompanionClient(session, client)
+    try:
+        elsewhere.ask('hello')
+        raise Failure('companion_client outside the configured path was answered')
+    except CallError as e:
+        check(e.name == ACCESS_DENIED, f'companion_client at {client}: {e.name}')
+    allowed = allowed_client(session, client)
+    version, shell = allowed.ask('hello').split()
+    check(version == '1', f'Hello from {session.companion_executable()} gives version {version}')
+    check(shell == subprocess.run(['gnome-shell', '--version'], capture_output=True, text=True)
+          .stdout.split()[-1], f'and the shell version {shell}')
+
+
+# -- grabs --------------------------------------------------------------------
+
+# Held by the shell or mutter here (Alt+Tab, Super+S, Alt+F2, Ctrl+Alt+T
+# is not bound: it stays out), or no key at all.
+REFUSED = ['<Alt>Tab', '<Super>s', '<Alt>F2', '<Control>NoSuchKey', '']
+
+
+def case_grabs(session, client):
+    first = allowed_client(session, client)
+    action = int(first.ask('grab <Control>F1'))
+    check(action != 0, f'<Control>F1 is granted (id {action})')
+    check(first.ask('grab <Control>F1') == '0', 'the same combination a second time is refused')
+    for accelerator in REFUSED:
+        check(first.ask(f'grab {accelerator}') == '0', f'{accelerator or "an empty text"} is refused')
+    # Pressed reaches the connection that grabbed, and only it.
+    second = CompanionClient(session, session.companion_executable())
+    keys = RemoteInput(session)
+    keys.combination('Control_L', 'F1')
+    pressed, token = first.wait_for_press(0)
+    check(pressed == action and len(token) >= 32, f'Pressed({pressed}, {token}) arrived')
+    second.ask('hello')  # the shell's later reply comes after any signal it sent before
+    check(second.presses == [], 'no other connection got it')
+    check(second.ask(f'ungrab {action}') == 'false', 'another connection cannot release the grab')
+    # The grabbing connection leaves: its grab goes with it.
+    first.quit()
+    wait_for('the combination is free once its grabber left',
+             lambda: int(second.ask('grab <Control>F1')) != 0)
+    check(True, 'the grab was released when its connection left the bus')
+    action = int(second.ask('grab <Control>F2'))
+    check(second.ask(f'ungrab {action}') == 'true', 'UngrabAccelerator releases a grab')
+    check(second.ask(f'ungrab {action}') == 'false', 'and only once')
+    check(int(second.ask('grab <Control>F2')) != 0, 'the combination is free again')
+
+
+# -- menu ---------------------------------------------------------------------
+
+# Meta.WindowType's values, as the probe reports them.
+TYPE_NAMES = {0: 'NORMAL', 3: 'DIALOG', 4: 'MODAL_DIALOG', 9: 'DROPDOWN_MENU'}
+
+
+def window_of(state, predicate, what):
+    found = [w for w in state['windows'] if predicate(w)]
+    if len(found) != 1:
+        return None
+    return found[0]
+
+
+def ltrb(frame):
+    x, y, w, h = frame
+    return [x, y, x + w, y + h]
+
+
+def decode(png):
+    return Image.open(io.BytesIO(png) if isinstance(png, bytes) else png).convert('RGBA')
+
+
+def largest_difference(a, b):
+    return max(max(channel) for channel in zip(*ImageChops.difference(a, b).getdata()))
+
+
+def same_outside(a, b, box):
+    """a equals b in every pixel outside box (None: everywhere)."""
+    if box is not None:
+        a, b = a.copy(), b.copy()
+        for picture in (a, b):
+            picture.paste((0, 0, 0, 0), box)
+    return a.tobytes() == b.tobytes()
+
+
+def case_menu(session, client):
+    vistrel = allowed_client(session, client)
+    action = int(vistrel.ask('grab <Control>F1'))
+    keys = RemoteInput(session)
+    demo_env = dict(session.env, GDK_BACKEND='wayland')
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=demo_env)
+    # gtk3-demo shows its main window, then the demo's own, transient for it.
+    window = wait_for('the GTK menus demo is shown and focused', lambda: (lambda s: window_of(
+        s, lambda w: w['pid'] == demo.pid and w['title'] == 'Menus' and w['id'] == s['focus'], 'demo'))(
+            session.state()))
+    print(f'-- the demo window: {window}')
+    # A click on the first item of its menu bar, under the title bar GTK
+    # draws, opens that menu: it then holds the popup grab.
+    wx, wy, _, _ = window['frame']
+    keys.move_to(wx + 20, wy + 50)
+    keys.click()
+    menu = wait_for('its menu is open', lambda: window_of(
+        session.state(), lambda w: w['pid'] == demo.pid and w['type'] == 9, 'menu'))
+    print(f'-- its menu: {menu}')
+
+    keys.combination('Control_L', 'F1')
+    pressed, token = vistrel.wait_for_press(0)
+    check(pressed == action, f'Pressed({pressed}) arrived while the menu held its grab')
+
+    reading = json.loads(vistrel.ask(f'read {token}'))
+    after = session.state()
+    check(window_of(after, lambda w: w['id'] == menu['id'], 'menu') is not None, 'the menu is still open')
+    check(reading['desktop'] == [0, 0, 1280, 800] and reading['monitors'] == [[0, 0, 1280, 800]],
+          f'desktop and monitors {reading["desktop"]} {reading["monitors"]}')
+    check(reading['cursor'] == after['pointer'], f'cursor {reading["cursor"]} where the pointer is')
+    check(reading['focus'] == after['focus'], f'focus {reading["focus"]}')
+    check([w['id'] for w in reading['windows']] == [w['id'] for w in reversed(after['windows'])],
+          'the windows topmost first, as the shell stacks them')
+    by_id = {w['id']: w for w in reading['windows']}
+    for seen, decorated, shown in ((window, True, True), (menu, False, True)):
+        listed = by_id[seen['id']]
+        kind = TYPE_NAMES[seen['type']]
+        expected = {'id': seen['id'], 'pid': demo.pid, 'type': kind, 'frame': ltrb(seen['frame']),
+                    'shown': shown, 'decorated': decorated, 'transientFor': listed['transientFor']}
+        check(listed == expected, f'{kind} {listed}')
+    check(by_id[menu['id']]['transientFor'] in (0, window['id']), 'the menu belongs to the window or to none')
+
+    # The area of the window with its menu, the whole screen, and one pixel
+    # range around the pointer: each equal to the shell's screenshot with
+    # the pointer; the pointer really drawn (the same screenshot without it
+    # differs there).
+    reference = decode(session.screenshot(os.path.join(session.work, 'with-pointer.png'), cursor=True))
+    bare = decode(session.screenshot(os.path.join(session.work, 'without-pointer.png'), cursor=False))
+    wx1, wy1, wx2, wy2 = ltrb(window['frame'])
+    mx1, my1, mx2, my2 = ltrb(menu['frame'])
+    px, py = after['pointer']
+    areas = {
+        'window and menu': (min(wx1, mx1), min(wy1, my1), max(wx2, mx2), max(wy2, my2)),
+        # The top bar's clock may turn between two pictures: all below it.
+        'the screen below the top bar': (0, after['panel'][3], 1280, 800),
+        'around the pointer': (px - 4, py - 4, px + 28, py + 28),
+    }
+    for name, (x1, y1, x2, y2) in areas.items():
+        x1, y1, x2, y2 = max(x1, 0), max(y1, 0), min(x2, 1280), min(y2, 800)
+        path = os.path.join(session.work, f'area-{x1}-{y1}.png')
+        done, size, _ = vistrel.ask(f'area {token} {x1} {y1} {x2 - x1} {y2 - y1} {path}').split()
+        check(done == 'true', f'GrabArea {name} ({x1}, {y1}, {x2 - x1} x {y2 - y1}): {size} bytes')
+        picture = decode(path)
+        check(picture.size == (x2 - x1, y2 - y1), f'  its size {picture.size}')
+        wanted = reference.crop((x1, y1, x2, y2))
+        without = bare.crop((x1, y1, x2, y2))
+        # Where the shell's two pictures differ is the pointer's sprite; its
+        # blended edge may round one level apart between the two ways the
+        # shell composites it, every other pixel is the same.
+        sprite = ImageChops.difference(wanted.convert('RGB'), without.convert('RGB')).getbbox()
+        check(same_outside(picture, wanted, sprite), '  equal to the shell\'s own screenshot of that area')
+        if x1 <= px < x2 and y1 <= py < y2:
+            check(sprite is not None, '  which shows the pointer')
+            check(largest_difference(picture.crop(sprite), wanted.crop(sprite)) <= 1,
+                  f'  the pointer drawn as the shell draws it (sprite at {sprite})')
+
+    # Token rules: only the newest press's token opens the screen.
+    for command in (f'read {token}x', f'area not-{token} 0 0 10 10 {session.work}/refused.png'):
+        try:
+            vistrel.ask(command)
+            raise Failure(f'{command} was answered')
+        except CallError as e:
+            check(e.name == NO_PRESS, f'{command.split()[0]} with a wrong token: {e.name}')
+    keys.combination('Control_L', 'F1')
+    _, newer = vistrel.wait_for_press(1)
+    check(newer != token, 'every press has a token of its own')
+    try:
+        vistrel.ask(f'read {token}')
+        raise Failure('the older token was answered')
+    except CallError as e:
+        check(e.name == NO_PRESS, f'the older token after a newer press: {e.name}')
+    json.loads(vistrel.ask(f'read {newer}'))
+    check(True, 'the newer token reads the screen')
+    check(window_of(session.state(), lambda w: w['id'] == menu['id'], 'menu') is not None,
+          'the menu is still open after the second press')
+    # Still a live menu holding the keyboard: Escape closes it.
+    keys.combination('Escape')
+    wait_for('Escape closes the menu', lambda: window_of(session.state(), lambda w: w['id'] == menu['id'],
+                                                          'menu') is None)
+    check(True, 'the menu took Escape and closed')
+
+
+# -- clipboard ----------------------------------------------------------------
+
+def case_clipboard(session, client):
+    vistrel = allowed_client(session, client)
+    vistrel.ask('grab <Control>F1')
+    keys = RemoteInput(session)
+    keys.combination('Control_L', 'F1')
+    _, token = vistrel.wait_for_press(0)
+    # A picture of the screen, from the shell's own screenshot service.
+    picture = session.screenshot(os.path.join(session.work, 'screen.png'), cursor=False)
+    not_png = os.path.join(session.work, 'not.png')
+    with open(not_png, 'wb') as f:
+        f.write(b'GIF89a' + bytes(100))
+    check(vistrel.ask(f'clip {token} {not_png}') == 'false', 'SetClipboard refuses what is not PNG')
+    try:
+        vistrel.ask(f'clip x{token} {picture}')
+        raise Failure('SetClipboard answered a wrong token')
+    except CallError as e:
+        check(e.name == NO_PRESS, f'SetClipboard with a wrong token: {e.name}')
+    check(vistrel.ask(f'clip {token} {picture}') == 'true', 'SetClipboard takes the PNG')
+    vistrel.quit()
+    # A program that pastes after the caller has gone.
+    pasted = os.path.join(session.work, 'pasted.png')
+    reader = session.spawn(['/usr/bin/python3', os.path.join(HERE, 'clipboard_reader.py'), pasted],
+                           env=dict(session.env, GDK_BACKEND='wayland'))
+    check(reader.wait(60) == 0, 'a Wayland program pasted')
+    with open(pasted, 'rb') as f, open(picture, 'rb') as g:
+        check(f.read() == g.read(), 'the very PNG, after its caller has left')
+
+
+CASES = {'clipboard': case_clipboard, 'load': case_load, 'access': case_access, 'grabs': case_grabs, 'menu': case_menu}
+
+
+def main():
+    build_tree, client, case = sys.argv[1:4]
+    with GnomeSession(build_tree) as session:
+        CASES[case](session, client)
+    print(f'PASS: {case}')
+
+
+if __name__ == '__main__':
+    try:
+        main()
+    except Failure as e:
+        print(f'FAIL: {e}')
+        sys.exit(1)

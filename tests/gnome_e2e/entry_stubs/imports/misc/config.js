@@ -1,0 +1,2 @@
+/* exported PACKAGE_VERSION */
+var PACKAGE_VERSION = '43.0';

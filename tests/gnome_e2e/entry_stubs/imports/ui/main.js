@@ -1,0 +1,3 @@
+/* exported wm, layoutManager */
+var wm = null;
+var layoutManager = null;

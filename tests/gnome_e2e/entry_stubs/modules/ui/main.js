@@ -1,0 +1,3 @@
+// Stands in for the shell's ui/main.js: the entry only names it at load.
+export const wm = null;
+export const layoutManager = null;

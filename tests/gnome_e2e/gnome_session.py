@@ -1,0 +1,248 @@
+"""A throw-away headless GNOME Shell 43 session for the end-to-end tests.
+
+Everything lives in one work folder: a private home and XDG folders, a
+system bus and a session bus of its own, the extensions installed into a
+prefix there with `cmake --install`, and the shell on a Wayland display
+named after the folder, so tests run side by side. `with GnomeSession(...)
+as session:` stops every process it started (and what its buses started for
+it) and removes the folder, failed or not.
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from gi.repository import Gio, GLib
+
+PROBE_UUID = 'probe@vistrel.invalid'
+COMPANION_UUID = 'vistrel@vistrel.invalid'
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Failure(Exception):
+    """A check of the test that did not hold."""
+
+
+def wait_for(what, predicate, seconds=30):
+    """Polls predicate until it returns a true value, which is returned; a
+    state that never comes fails the test after `seconds` (a safety net,
+    never a measure)."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f'timed out waiting until {what}')
+        time.sleep(0.05)
+
+
+class GnomeSession:
+    def __init__(self, build_tree, monitor='1280x800', keep_on_failure=None):
+        self.build_tree = build_tree
+        self.monitor = monitor
+        self.keep_on_failure = (os.environ.get('VISTREL_E2E_KEEP') == '1'
+                                if keep_on_failure is None else keep_on_failure)
+        self.work = None
+        self.env = None
+        self.bus = None
+        self._processes = []
+        self._daemons = []
+
+    # -- the session --------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self._stop(failed=True)
+            raise
+        return self
+
+    def __exit__(self, kind, value, trace):
+        self._stop(failed=kind is not None)
+        return False
+
+    @property
+    def prefix(self):
+        return os.path.join(self.work, 'prefix')
+
+    @property
+    def shell_log(self):
+        return os.path.join(self.work, 'shell.log')
+
+    def companion_executable(self):
+        """The path the installed companion answers (its metadata's
+        vistrel-executable)."""
+        metadata = os.path.join(self.prefix, 'share/gnome-shell/extensions', COMPANION_UUID, 'metadata.json')
+        with open(metadata) as f:
+            return json.load(f)['vistrel-executable']
+
+    def _start(self):
+        self.work = tempfile.mkdtemp(prefix='vistrel-gnome.')
+        home = os.path.join(self.work, 'home')
+        runtime = os.path.join(self.work, 'runtime')
+        for folder in (home, runtime):
+            os.makedirs(folder, mode=0o700)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ('DISPLAY', 'WAYLAND_DISPLAY', 'DBUS_SESSION_BUS_ADDRESS',
+                            'DBUS_SYSTEM_BUS_ADDRESS', 'XDG_SESSION_TYPE', 'XDG_CURRENT_DESKTOP')}
+        env.update({
+            'HOME': home,
+            'XDG_CONFIG_HOME': os.path.join(home, '.config'),
+            'XDG_DATA_HOME': os.path.join(home, '.local/share'),
+            'XDG_CACHE_HOME': os.path.join(home, '.cache'),
+            'XDG_RUNTIME_DIR': runtime,
+            'XDG_DATA_DIRS': f'{self.prefix}/share:/usr/local/share:/usr/share',
+            # Inherited by everything started here, the buses' activated
+            # services too: how the cleanup finds them.
+            'VISTREL_GNOME_WORK': self.work,
+            'NO_AT_BRIDGE': '1',
+            'GSETTINGS_BACKEND': 'dconf',
+        })
+        self.env = env
+        self._install_extensions()
+        # loginManager.js dies without a system bus: one of the session's own.
+        system_bus = os.path.join(self.work, 'system-bus')
+        self._start_daemon(['dbus-daemon', '--session', f'--address=unix:path={system_bus}'])
+        env['DBUS_SYSTEM_BUS_ADDRESS'] = f'unix:path={system_bus}'
+        env['DBUS_SESSION_BUS_ADDRESS'] = self._start_daemon(['dbus-daemon', '--session'])
+        for schema, key, value in (
+                ('org.gnome.shell', 'enabled-extensions', f"['{COMPANION_UUID}', '{PROBE_UUID}']"),
+                ('org.gnome.shell', 'disable-user-extensions', 'false'),
+                ('org.gnome.shell', 'welcome-dialog-last-shown-version', "'999'"),
+                ('org.gnome.desktop.interface', 'enable-hot-corners', 'false'),
+                ('org.gnome.desktop.interface', 'enable-animations', 'false')):
+            subprocess.run(['gsettings', 'set', schema, key, value], env=env, check=True)
+        self.display = 'vistrel-' + os.path.basename(self.work).split('.')[-1]
+        env['WAYLAND_DISPLAY'] = self.display
+        self.spawn(['gnome-shell', '--headless', '--wayland', '--no-x11', '--wayland-display', self.display,
+                    '--virtual-monitor', self.monitor], log=self.shell_log)
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            env['DBUS_SESSION_BUS_ADDRESS'],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        wait_for('the shell has started and hidden its overview',
+                 lambda: self._probe_alive() and self.state()['settled'], seconds=60)
+
+    def _install_extensions(self):
+        subprocess.run(['cmake', '--install', self.build_tree, '--prefix', self.prefix,
+                        '--component', 'gnome_companion'], check=True, stdout=subprocess.DEVNULL)
+        shutil.copytree(os.path.join(HERE, PROBE_UUID),
+                        os.path.join(self.prefix, 'share/gnome-shell/extensions', PROBE_UUID))
+
+    def _start_daemon(self, command):
+        """A D-Bus bus of the session, our child until the end: its address
+        returned once it accepts connections."""
+        with open(os.path.join(self.work, 'buses.log'), 'ab') as log:
+            daemon = subprocess.Popen(command + ['--nofork', '--print-address=1'], env=self.env,
+                                      stdout=subprocess.PIPE, stderr=log, text=True, start_new_session=True)
+        self._daemons.append(daemon)
+        address = daemon.stdout.readline().strip()
+        if not address:
+            raise Failure(f'{command[0]} did not start')
+        return address
+
+    def spawn(self, command, log=None, env=None, **options):
+        """Starts a program in the session (its output into the log unless
+        the options say otherwise); stopped at the end."""
+        with open(log or os.path.join(self.work, 'programs.log'), 'ab') as output:
+            options.setdefault('stdout', output)
+            process = subprocess.Popen(command, env=env or self.env, stderr=output,
+                                       start_new_session=True, **options)
+        self._processes.append(process)
+        return process
+
+    def _stop(self, failed):
+        if failed and self.work and os.path.exists(self.shell_log):
+            with open(self.shell_log, errors='replace') as f:
+                print('-- the shell\'s log:\n' + ''.join(f.readlines()[-40:]))
+        if self.bus is not None:
+            self.bus.close_sync(None)
+            self.bus = None
+        for process in reversed(self._processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        # What the buses started on the session's behalf (dconf-service and
+        # the like), found by the mark in their environment, before the buses
+        # themselves, which reap them.
+        daemons = {daemon.pid for daemon in self._daemons}
+        if self.work:
+            for pid in _processes_marked(self.work):
+                if pid not in daemons:
+                    _end(pid)
+        for daemon in reversed(self._daemons):
+            daemon.terminate()
+            daemon.wait()
+            daemon.stdout.close()
+        if self.work:
+            if failed and self.keep_on_failure:
+                print(f'-- kept {self.work}')
+            else:
+                shutil.rmtree(self.work, ignore_errors=True)
+
+    # -- asking the shell ---------------------------------------------------
+
+    def _probe_call(self, method, args=None, reply='(s)'):
+        return self.bus.call_sync('org.gnome.Shell', '/org/vistrel/Probe', 'org.vistrel.Probe1', method, args,
+                                  GLib.VariantType(reply), Gio.DBusCallFlags.NONE, 30000, None).unpack()
+
+    def _probe_alive(self):
+        try:
+            self._probe_call('State')
+            return True
+        except GLib.Error:
+            return False
+
+    def state(self):
+        """The probe's view: pointer, focus and the windows with titles and
+        frames ([x, y, width, height]), bottom first."""
+        return json.loads(self._probe_call('State')[0])
+
+    def screenshot(self, path, cursor=True):
+        """The whole screen as the shell's own screenshot service makes it."""
+        self._probe_call('Screenshot', GLib.Variant('(bs)', (cursor, path)), '(b)')
+        return path
+
+    def log_text(self):
+        with open(self.shell_log, errors='replace') as f:
+            return f.read()
+
+
+def _end(pid):
+    """Ends a process the session started and waits until its parent (a
+    bus) has reaped it."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    deadline = time.monotonic() + 10
+    while os.path.exists(f'/proc/{pid}') and time.monotonic() < deadline:
+        time.sleep(0.02)
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+def _processes_marked(work):
+    mark = f'VISTREL_GNOME_WORK={work}'.encode()
+    pids = []
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f'/proc/{entry}/environ', 'rb') as f:
+                if mark in f.read().split(b'\0'):
+                    pids.append(int(entry))
+        except OSError:
+            pass
+    return pids

@@ -1,0 +1,71 @@
+// The tests' own view of the session, taken by other means than the
+// companion's: Shell.Screenshot of the whole screen into a file (decoded by
+// the test with Pillow), the windows with their titles and classes (which
+// the companion never reports, so a test can tell them apart), the pointer
+// and whether the shell has settled. No caller check: it exists only in the
+// throw-away sessions of the tests.
+const {Gio, GLib, Meta, Shell} = imports.gi;
+const Main = imports.ui.main;
+
+const PROBE_XML = `<node>
+  <interface name="org.vistrel.Probe1">
+    <method name="State"><arg type="s" direction="out" name="json"/></method>
+    <method name="Screenshot">
+      <arg type="b" direction="in" name="cursor"/>
+      <arg type="s" direction="in" name="file"/>
+      <arg type="b" direction="out" name="done"/>
+    </method>
+  </interface>
+</node>`;
+
+class Probe {
+    enable() {
+        this._object = Gio.DBusExportedObject.wrapJSObject(PROBE_XML, this);
+        this._object.export(Gio.DBus.session, '/org/vistrel/Probe');
+        // A pointer left at (0, 0) would open the overview the shell shows
+        // at start; the tests want the windows.
+        this._startupId = Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
+    }
+
+    disable() {
+        Main.layoutManager.disconnect(this._startupId);
+        this._object.unexport();
+        this._object = null;
+    }
+
+    State() {
+        const [x, y] = global.get_pointer();
+        const focus = global.display.get_focus_window();
+        const windows = global.get_window_actors().map(actor => {
+            const w = actor.get_meta_window();
+            const f = w.get_frame_rect();
+            return {
+                id: w.get_id(), title: w.get_title() ?? '', wmClass: w.get_wm_class() ?? '',
+                pid: w.get_pid(), type: w.get_window_type(), frame: [f.x, f.y, f.width, f.height],
+            };
+        });
+        return JSON.stringify({
+            settled: !Main.layoutManager._startingUp && !Main.overview.visible && !Main.overview.animationInProgress,
+            panel: [Main.panel.x, Main.panel.y, Main.panel.width, Main.panel.height],
+            pointer: [x, y], focus: focus ? focus.get_id() : 0, windows,
+        });
+    }
+
+    ScreenshotAsync([cursor, file], invocation) {
+        const stream = Gio.File.new_for_path(file).replace(null, false, Gio.FileCreateFlags.NONE, null);
+        new Shell.Screenshot().screenshot(cursor, stream, (shooter, result) => {
+            try {
+                shooter.screenshot_finish(result);
+                stream.close(null);
+                invocation.return_value(new GLib.Variant('(b)', [true]));
+            } catch (e) {
+                invocation.return_gerror(e);
+            }
+        });
+    }
+}
+
+/* exported init */
+function init() {
+    return new Probe();
+}
