@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <functional>
@@ -46,6 +49,8 @@ bool LoopUntil(const std::function<bool()>& condition) {
 class CompanionOverDBus : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The bus ends with the test program, also when the program is killed.
+    daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     daemon_.start(QStringLiteral("dbus-daemon"),
                   {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     ASSERT_TRUE(daemon_.waitForStarted()) << "dbus-daemon does not start";
