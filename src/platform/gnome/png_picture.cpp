@@ -19,9 +19,12 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGB32's bytes are read as B, G, 
 
 }  // namespace
 
-GrabbedImage PngPicture::Decode(const std::vector<std::uint8_t>& bytes) {
+GrabbedImage PngPicture::Decode(const std::vector<std::uint8_t>& bytes, std::int32_t width,
+                                std::int32_t height) {
   static const Rgb32Rows kConverter;
   image_ = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "PNG");
+  if (!image_.isNull() && width > 0 && height > 0 && image_.size() != QSize(width, height))
+    image_ = image_.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (!image_.isNull()) image_ = image_.convertToFormat(QImage::Format_RGB32);
   GrabbedImage grabbed;
   grabbed.format = PixelFormat{32, {}};

@@ -14,8 +14,11 @@ namespace vistrel::gnome {
 // GrabbedImage points into until the next Decode.
 class PngPicture {
  public:
-  // No rows (a white capture) for bytes that are no PNG.
-  GrabbedImage Decode(const std::vector<std::uint8_t>& bytes);
+  // No rows (a white capture) for bytes that are no PNG. The shell renders
+  // an area at its monitor's scale (twice its size in each direction at
+  // 200 %), while the reading and the crop count stage pixels: a picture of
+  // another size than width x height is scaled to it.
+  GrabbedImage Decode(const std::vector<std::uint8_t>& bytes, std::int32_t width, std::int32_t height);
 
  private:
   QImage image_;

@@ -14,7 +14,7 @@ platform::ScreenReading GnomeScreenPlatform::ReadScreen(platform::WindowHandle) 
 Bitmap GnomeScreenPlatform::NewScreenBitmap() { return Bitmap(PixelFormat{32, {}}); }
 
 GrabbedImage GnomeScreenPlatform::GrabArea(const Rect& area) {
-  GrabbedImage white = picture_.Decode({});
+  GrabbedImage white = picture_.Decode({}, 0, 0);
   if (area.IsEmpty()) return white;
   Pipe pipe = MakePipe();
   PipeDrain drain(std::move(pipe.readEnd));
@@ -28,7 +28,7 @@ GrabbedImage GnomeScreenPlatform::GrabArea(const Rect& area) {
   }
   std::vector<std::uint8_t> png;
   if (!done || !drain.Finish(png)) return white;
-  return picture_.Decode(png);
+  return picture_.Decode(png, area.Width(), area.Height());
 }
 
 void GnomeScreenPlatform::CursorHotSpot(platform::CursorHandle, std::int32_t& x, std::int32_t& y) {

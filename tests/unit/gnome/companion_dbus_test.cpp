@@ -184,6 +184,40 @@ TEST_F(CompanionOverDBus, TheReadingAndALargePictureComeWithThePressesToken) {
   EXPECT_EQ(wrong, 0);
 }
 
+// At a monitor scale above 1 the shell's picture has more pixels than the
+// area has stage pixels: the capture gets it at the area's size.
+TEST_F(CompanionOverDBus, APictureAtTheMonitorsScaleComesAtTheAreasSize) {
+  FakeShell shell(address_, true);
+  shell.State().token = "press-1";
+  Companion companion(*bus_);
+  companion.SetPressToken("press-1");
+  GnomeScreenPlatform screen(companion);
+  // Blocks of one colour, scale x scale pixels each: each is one pixel of the
+  // area.
+  const QRgb colours[] = {0xff102030u, 0xffa0b0c0u, 0xff00ff00u, 0xfffe0180u};
+  for (const int scale : {1, 2, 3}) {
+    QImage picture(40 * scale, 30 * scale, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, colours[(x / scale + y / scale) % 4]);
+    shell.State().picture = PngOf(picture);
+    const GrabbedImage grabbed = screen.GrabArea(Rect{100, 200, 140, 230});
+    ASSERT_TRUE(grabbed.HasPixels()) << scale;
+    ASSERT_EQ(grabbed.width, 40) << scale;
+    ASSERT_EQ(grabbed.height, 30) << scale;
+    std::vector<std::uint8_t> row(40 * 4);
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y) {
+      grabbed.converter->ConvertRun(grabbed.Row(y), 0, row.data(), 0, 40);
+      for (int x = 0; x < 40; ++x) {
+        const QRgb expected = colours[(x + y) % 4];
+        const std::uint8_t* p = &row[std::size_t(x) * 4];
+        if (p[0] != qBlue(expected) || p[1] != qGreen(expected) || p[2] != qRed(expected)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << scale;
+  }
+}
+
 TEST_F(CompanionOverDBus, ARefusedAreaIsWhiteAndAStalePressOrAnotherCallerIsNamed) {
   FakeShell shell(address_, true);
   shell.State().token = "press-new";
