@@ -63,7 +63,10 @@ def run(session, built):
     log = os.path.join(session.work, 'vistrel.log')
     program = session.spawn([vistrel, '--dir', shots, '--format', 'png'],
                             env=dict(session.env, XDG_CURRENT_DESKTOP='GNOME'), log=log)
-    wait_for('vistrel\'s window is shown', lambda: only(session.state(), lambda w: w['pid'] == program.pid))
+    # Focused first: a window that takes the focus later would take it from
+    # the demo's.
+    wait_for('vistrel\'s window is shown and focused', lambda: (lambda s: only(
+        s, lambda w: w['pid'] == program.pid and w['id'] == s['focus']))(session.state()))
     with open(log) as f:
         said = f.read()
     check(f'enabling the GNOME Shell extension {COMPANION_UUID}' in said, 'vistrel turned the extension on')
@@ -124,7 +127,12 @@ def run(session, built):
           'the clipboard holds the capture')
 
     program.terminate()
-    check(program.wait(30) == 0, 'vistrel ends with 0 on SIGTERM')
+    status = program.wait(30)
+    with open(log) as f:
+        said = f.read()
+    check(status == 0, f'vistrel ends with 0 on SIGTERM (exit {status}; it said:\n{said})')
+    if os.environ.get('VISTREL_E2E_SHOW_LOG') == '1':
+        print(said)
 
 
 def main():
