@@ -50,6 +50,10 @@ ExtensionInfo ReadExtensionInfo(Companion& companion) {
   const auto state = map.find(QStringLiteral("state"));
   if (state != map.end()) info.state = state->toDouble();
   info.error = map.value(QStringLiteral("error")).toString().toStdString();
+  const QVariant versions = map.value(QStringLiteral("shell-version"));
+  const QStringList declared =
+      versions.canConvert<QDBusArgument>() ? qdbus_cast<QStringList>(versions) : versions.toStringList();
+  info.shellVersions = declared.join(QStringLiteral(", ")).toStdString();
   return info;
 }
 
@@ -102,8 +106,10 @@ void StartCompanion(Companion& companion, const std::function<void(const std::st
     case ExtensionAction::ShellVersion: {
       const QString version =
           ShellProperty(companion, QStringLiteral("org.gnome.Shell"), QStringLiteral("ShellVersion")).toString();
-      throw Error(FormatMessage(kShellVersionNotSupported,
-                                version.isEmpty() ? std::string("of this session") : version.toStdString()));
+      std::string text = FormatMessage(
+          kShellVersionNotSupported, version.isEmpty() ? std::string("of this session") : version.toStdString());
+      if (!info.shellVersions.empty()) text += FormatMessage(kExtensionDeclares, info.shellVersions);
+      throw Error(text);
     }
     case ExtensionAction::Failed:
       throw Error(FormatMessage(kExtensionFailed, info.error.empty() ? std::string("no reason given") : info.error));

@@ -31,7 +31,10 @@ inline constexpr const char* kLogOutAndIn =
     "Log out and log in again once, then start Vistrel again";
 // %s: the shell's version.
 inline constexpr const char* kShellVersionNotSupported =
-    "The Vistrel extension does not run on GNOME Shell %s: it is made for GNOME 43 to 50";
+    "The Vistrel extension installed here is not made for GNOME Shell %s.\n"
+    "Vistrel supports GNOME 43 to 50: install the build made for this GNOME";
+// Added where the shell tells (45 and later): %s, the versions it declares.
+inline constexpr const char* kExtensionDeclares = "\nThe extension installed declares GNOME %s";
 // %s: the shell's own text of the error.
 inline constexpr const char* kExtensionFailed = "The Vistrel GNOME Shell extension could not start: %s";
 inline constexpr const char* kExtensionsOff =

@@ -12,6 +12,9 @@ namespace vistrel::gnome {
 struct ExtensionInfo {
   std::optional<double> state;
   std::string error;
+  // The shell versions its metadata declares ("45, 46"); empty where the
+  // shell leaves lists out of the answer (43).
+  std::string shellVersions;
 };
 
 // What the program does at start when the companion did not answer.

@@ -292,7 +292,9 @@ TEST_F(CompanionOverDBus, StartTurnsATurnedOffExtensionOnAndNamesWhatItCannotMen
            Case{"found, never turned on", false, 6, "", 1},
            Case{"installed during the session", false, std::nullopt, kLogOutAndIn, 0},
            Case{"another GNOME version", false, 4,
-                "The Vistrel extension does not run on GNOME Shell 51.1: it is made for GNOME 43 to 50", 0},
+                "The Vistrel extension installed here is not made for GNOME Shell 51.1.\nVistrel supports GNOME 43 "
+                "to 50: install the build made for this GNOME\nThe extension installed declares GNOME 45, 46",
+                0},
            Case{"failed", false, 3, "The Vistrel GNOME Shell extension could not start: TypeError: x is undefined",
                 0},
        }) {

@@ -154,6 +154,7 @@ QVariantMap FakeExtensions::GetExtensionInfo(const QString& uuid) {
     info.insert(QStringLiteral("uuid"), uuid);
     info.insert(QStringLiteral("state"), *state_.extensionState);
     info.insert(QStringLiteral("error"), QStringLiteral("TypeError: x is undefined"));
+    info.insert(QStringLiteral("shell-version"), QStringList{QStringLiteral("45"), QStringLiteral("46")});
   }
   return info;
 }
