@@ -3,7 +3,8 @@ Shell 43 of its own (gnome_session.py): started with the extension turned
 off, it turns it on; Ctrl+F1 pressed while a GTK 3 menu holds its popup
 grab gives a PNG of the window and its menu equal to the shell's own
 screenshot there and white elsewhere, leaves the menu open, and puts the
-same picture on the clipboard for a Wayland program to paste.
+same picture on the clipboard for a Wayland program to paste; turned off
+while vistrel runs, the extension's going is said in a box.
 
 Usage: vistrel_e2e.py BUILD_TREE VISTREL
 """
@@ -125,6 +126,13 @@ def run(session, built):
     check(reader.wait(60) == 0, 'a Wayland program pasted')
     check(list(Image.open(pasted).convert('RGB').getdata()) == list(capture.getdata()),
           'the clipboard holds the capture')
+
+    # Turned off while vistrel runs: its box says so.
+    subprocess.run(['gsettings', 'set', 'org.gnome.shell', 'enabled-extensions', f"['{PROBE_UUID}']"],
+                   env=session.env, check=True)
+    box = wait_for('vistrel shows a box', lambda: only(
+        session.state(), lambda w: w['pid'] == program.pid and w['title'] != 'Form1'))
+    check(True, f'a box of vistrel\'s when the extension is turned off: {box["title"]}')
 
     program.terminate()
     status = program.wait(30)

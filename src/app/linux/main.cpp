@@ -31,6 +31,8 @@
 #include "platform/gnome/clipboard.h"
 #include "platform/gnome/companion.h"
 #include "platform/gnome/companion_start.h"
+#include "platform/gnome/companion_texts.h"
+#include "platform/gnome/extension_watch.h"
 #include "platform/gnome/hotkey_platform.h"
 #include "platform/gnome/press_signal.h"
 #include "platform/gnome/screen_platform.h"
@@ -119,6 +121,10 @@ int RunOnGnome(const Common& common) {
   // of the capture they start go to the error box.
   const gnome::PressSignal presses(*companion, [&hotKeys](std::uint32_t grab, const std::string& token) {
     ui::Guarded([&] { hotKeys.Deliver(grab, token); });
+  });
+  // Its grabs go with the extension: said once, in the error box.
+  const gnome::ExtensionWatch watch(*companion, [] {
+    ui::Guarded([] { throw Error(gnome::kExtensionTurnedOff); });
   });
   gnome::GnomeScreenPlatform screen(*companion);
   libdeflate::PngEncoder png;

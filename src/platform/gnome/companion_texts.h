@@ -43,6 +43,9 @@ inline constexpr const char* kExtensionsOff =
 inline constexpr const char* kEnabledWithoutAnswer =
     "The Vistrel GNOME Shell extension was enabled but does not answer. Log out and log in again "
     "once, then start Vistrel again";
+inline constexpr const char* kExtensionTurnedOff =
+    "The Vistrel GNOME Shell extension was turned off: the hotkey no longer reaches Vistrel.\n"
+    "Start Vistrel again to turn it on";
 inline constexpr const char* kEnablingExtension =
     "enabling the GNOME Shell extension vistrel@vistrel.invalid (it was turned off)";
 

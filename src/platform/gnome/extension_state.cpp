@@ -18,6 +18,11 @@ enum : int {
 
 }  // namespace
 
+bool IsRunning(double state) {
+  const int value = static_cast<int>(state);
+  return value == kEnabled || value == kActivating;
+}
+
 ExtensionAction ActionFor(const ExtensionInfo& info) {
   if (!info.state) return ExtensionAction::LogOutAndIn;
   switch (static_cast<int>(*info.state)) {

@@ -28,4 +28,8 @@ enum class ExtensionAction {
 
 ExtensionAction ActionFor(const ExtensionInfo& info);
 
+// Whether a state is one in which the extension's object answers (on, or
+// being turned on).
+bool IsRunning(double state);
+
 }  // namespace vistrel::gnome

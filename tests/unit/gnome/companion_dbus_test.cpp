@@ -25,6 +25,7 @@
 #include "platform/gnome/companion_errors.h"
 #include "platform/gnome/companion_start.h"
 #include "platform/gnome/companion_texts.h"
+#include "platform/gnome/extension_watch.h"
 #include "platform/gnome/hotkey_platform.h"
 #include "platform/gnome/press_signal.h"
 #include "platform/gnome/screen_platform.h"
@@ -314,6 +315,29 @@ TEST_F(CompanionOverDBus, StartTurnsATurnedOffExtensionOnAndNamesWhatItCannotMen
     EXPECT_EQ(notes, c.enableCalls ? std::vector<std::string>{kEnablingExtension} : std::vector<std::string>{})
         << c.what;
   }
+}
+
+TEST_F(CompanionOverDBus, TheExtensionTurnedOffWhileItRunsIsToldOncePerTime) {
+  FakeShell shell(address_, true);
+  Companion companion(*bus_);
+  int told = 0;
+  const ExtensionWatch watch(companion, [&] { ++told; });
+  // Another extension, passing states, off (twice), on, off again.
+  for (const auto& [uuid, state] : std::vector<std::pair<QString, double>>{
+           {QStringLiteral("other@example.invalid"), 2},
+           {QString::fromLatin1(kExtensionUuid), 8},
+           {QString::fromLatin1(kExtensionUuid), 1},
+           {QString::fromLatin1(kExtensionUuid), 7},
+           {QString::fromLatin1(kExtensionUuid), 2},
+           {QString::fromLatin1(kExtensionUuid), 1},
+           {QString::fromLatin1(kExtensionUuid), 2},
+       })
+    shell.ReportState(uuid, state);
+  // The shell's answer comes after its signals on one connection: once it is
+  // in, every signal waits in the loop's queue.
+  companion.Hello();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(told, 2);
 }
 
 TEST_F(CompanionOverDBus, WithoutAShellOnTheBusStartSaysSo) {

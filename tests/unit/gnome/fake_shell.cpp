@@ -76,6 +76,14 @@ void FakeShell::Press(const QString& destination, std::uint32_t grab, const std:
   bus_.send(signal);
 }
 
+void FakeShell::ReportState(const QString& uuid, double state) {
+  QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/gnome/Shell"),
+                                                   QStringLiteral("org.gnome.Shell.Extensions"),
+                                                   QStringLiteral("ExtensionStateChanged"));
+  signal << uuid << QVariantMap{{QStringLiteral("uuid"), uuid}, {QStringLiteral("state"), state}};
+  bus_.send(signal);
+}
+
 bool FakeCompanion::Refuses(const QString* token) {
   const std::lock_guard hold(state_.lock);
   if (state_.failWith) {

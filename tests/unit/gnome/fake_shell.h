@@ -62,6 +62,8 @@ class FakeShell final : public QObject {
   void Press(const QString& destination, std::uint32_t grab, const std::string& token);
   // Makes the extension's object appear (on the fake's thread).
   void StartCompanion();
+  // The shell's ExtensionStateChanged for uuid, to every listener.
+  void ReportState(const QString& uuid, double state);
 
  private:
   FakeShellState state_;
