@@ -22,7 +22,7 @@ TEST(ActionFor, EachStateOfTheShellsExtensionInfo) {
            Case{99, ExtensionAction::LogOutAndIn},            // UNINSTALLED
            Case{5, ExtensionAction::LogOutAndIn},             // DOWNLOADING
        }) {
-    EXPECT_EQ(ActionFor(ExtensionInfo{c.state, {}}), c.action) << (c.state ? *c.state : -1);
+    EXPECT_EQ(ActionFor(ExtensionInfo{c.state, {}, {}}), c.action) << (c.state ? *c.state : -1);
   }
 }
 
