@@ -229,15 +229,22 @@ def case_menu(session, client):
     pressed, token = vistrel.wait_for_press(0)
     check(pressed == action, f'Pressed({pressed}) arrived while the menu held its grab')
 
-    reading = json.loads(vistrel.ask(f'read {token}'))
-    after = session.state()
+    # The reading against the probe's view just before and just after it,
+    # taken again until nothing changed meanwhile (a program may still be
+    # mapping or restacking a window).
+    def steady_reading():
+        before = session.state()
+        reading = json.loads(vistrel.ask(f'read {token}'))
+        after = session.state()
+        return (reading, after) if before == after else None
+    reading, after = wait_for('the windows hold still around a reading', steady_reading)
     check(window_of(after, lambda w: w['id'] == menu['id'], 'menu') is not None, 'the menu is still open')
     check(reading['desktop'] == [0, 0, 1280, 800] and reading['monitors'] == [[0, 0, 1280, 800]],
           f'desktop and monitors {reading["desktop"]} {reading["monitors"]}')
     check(reading['cursor'] == after['pointer'], f'cursor {reading["cursor"]} where the pointer is')
     check(reading['focus'] == after['focus'], f'focus {reading["focus"]}')
-    check([w['id'] for w in reading['windows']] == [w['id'] for w in reversed(after['windows'])],
-          'the windows topmost first, as the shell stacks them')
+    listed, stacked = [w['id'] for w in reading['windows']], [w['id'] for w in reversed(after['windows'])]
+    check(listed == stacked, f'the windows topmost first, as the shell stacks them: {listed} {stacked}')
     by_id = {w['id']: w for w in reading['windows']}
     for seen, decorated, shown in ((window, True, True), (menu, False, True)):
         listed = by_id[seen['id']]
