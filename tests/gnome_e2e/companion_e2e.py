@@ -5,7 +5,7 @@ Usage: companion_e2e.py BUILD_TREE CLIENT CASE
   BUILD_TREE  the tree whose `cmake --install` puts the extension in place
   CLIENT      companion_client, copied by the allowed-caller cases to the
               path the installed metadata names
-  CASE        load | access | grabs | menu | clipboard
+  CASE        load | access | grabs | menu.gtk | menu.qt | clipboard
 """
 import io
 import json
@@ -205,21 +205,35 @@ def same_outside(a, b, box):
     return a.tobytes() == b.tobytes()
 
 
-def case_menu(session, client):
+def qt_menus_example():
+    files = subprocess.run(['dpkg', '-L', 'qtbase5-examples'], capture_output=True, text=True).stdout.split()
+    return next(f for f in files if f.endswith('/mainwindows/menus/menus'))
+
+
+# A program with a menu bar on Wayland: how to start it, and where its
+# first menu's title is from its window's top left (under the title bar it
+# draws itself).
+MENU_PROGRAMS = {
+    # gtk3-demo shows its main window, then the demo's own, transient for it.
+    'gtk': (lambda: ['gtk3-demo', '--run', 'menus'], {'GDK_BACKEND': 'wayland'}, (20, 50)),
+    'qt': (lambda: [qt_menus_example()], {'QT_QPA_PLATFORM': 'wayland'}, (20, 40)),
+}
+
+
+def case_menu(session, client, program):
+    command, environment, (dx, dy) = MENU_PROGRAMS[program]
     vistrel = allowed_client(session, client)
     action = int(vistrel.ask('grab <Control>F1'))
     keys = RemoteInput(session)
-    demo_env = dict(session.env, GDK_BACKEND='wayland')
-    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=demo_env)
-    # gtk3-demo shows its main window, then the demo's own, transient for it.
-    window = wait_for('the GTK menus demo is shown and focused', lambda: (lambda s: window_of(
+    demo = session.spawn(command(), env=dict(session.env, **environment))
+    window = wait_for('the window "Menus" is shown and focused', lambda: (lambda s: window_of(
         s, lambda w: w['pid'] == demo.pid and w['title'] == 'Menus' and w['id'] == s['focus'], 'demo'))(
             session.state()))
-    print(f'-- the demo window: {window}')
-    # A click on the first item of its menu bar, under the title bar GTK
-    # draws, opens that menu: it then holds the popup grab.
+    print(f'-- the window: {window}')
+    # A click on the first title of its menu bar opens that menu: it then
+    # holds the popup grab.
     wx, wy, _, _ = window['frame']
-    keys.move_to(wx + 20, wy + 50)
+    keys.move_to(wx + dx, wy + dy)
     keys.click()
     menu = wait_for('its menu is open', lambda: window_of(
         session.state(), lambda w: w['pid'] == demo.pid and w['type'] == 9, 'menu'))
@@ -344,7 +358,9 @@ def case_clipboard(session, client):
         check(f.read() == g.read(), 'the very PNG, after its caller has left')
 
 
-CASES = {'clipboard': case_clipboard, 'load': case_load, 'access': case_access, 'grabs': case_grabs, 'menu': case_menu}
+CASES = {'clipboard': case_clipboard, 'load': case_load, 'access': case_access, 'grabs': case_grabs,
+         'menu.gtk': lambda session, client: case_menu(session, client, 'gtk'),
+         'menu.qt': lambda session, client: case_menu(session, client, 'qt')}
 
 
 def main():
