@@ -220,6 +220,24 @@ MENU_PROGRAMS = {
 }
 
 
+def steady_pictures(session, vistrel, token, box):
+    """GrabArea's picture of box, with the shell's screenshots of it with and
+    without the pointer, when the screen did not change from the screenshot
+    before the grab to the one after it (a program may still be drawing);
+    else None."""
+    x1, y1, x2, y2 = box
+    shots = [decode(session.screenshot(os.path.join(session.work, f'{name}.png'), cursor=cursor)).crop(box)
+             for name, cursor in (('before', True), ('without-pointer', False))]
+    path = os.path.join(session.work, f'area-{x1}-{y1}.png')
+    done = vistrel.ask(f'area {token} {x1} {y1} {x2 - x1} {y2 - y1} {path}').split()[0]
+    if done != 'true':
+        raise Failure(f'GrabArea of {box} answered {done}')
+    after = decode(session.screenshot(os.path.join(session.work, 'after.png'), cursor=True)).crop(box)
+    if after.tobytes() != shots[0].tobytes():
+        return None
+    return decode(path), shots[0], shots[1]
+
+
 def case_menu(session, client, program):
     command, environment, (dx, dy) = MENU_PROGRAMS[program]
     vistrel = allowed_client(session, client)
@@ -238,6 +256,17 @@ def case_menu(session, client, program):
     menu = wait_for('its menu is open', lambda: window_of(
         session.state(), lambda w: w['pid'] == demo.pid and w['type'] == 9, 'menu'))
     print(f'-- its menu: {menu}')
+    # A program answers the pointer's entering its surface with a sprite;
+    # one that was busy (Qt opening its menu) may answer with a stale serial,
+    # which the shell ignores, and show none: the pointer leaves and comes
+    # back until it has one.
+    def pointer_has_sprite():
+        if session.state()['sprite']:
+            return True
+        keys.move_to(1279, 799)
+        keys.move_to(wx + dx, wy + dy)
+        return False
+    wait_for('the program has given the pointer its sprite', pointer_has_sprite)
 
     keys.combination('Control_L', 'F1')
     pressed, token = vistrel.wait_for_press(0)
@@ -260,6 +289,9 @@ def case_menu(session, client, program):
     listed, stacked = [w['id'] for w in reading['windows']], [w['id'] for w in reversed(after['windows'])]
     check(listed == stacked, f'the windows topmost first, as the shell stacks them: {listed} {stacked}')
     by_id = {w['id']: w for w in reading['windows']}
+    # As the probe saw them around the reading (a menu may be laid out again
+    # after it first shows).
+    window, menu = ({w['id']: w for w in after['windows']}[w['id']] for w in (window, menu))
     for seen, decorated, shown in ((window, True, True), (menu, False, True)):
         listed = by_id[seen['id']]
         kind = TYPE_NAMES[seen['type']]
@@ -268,12 +300,10 @@ def case_menu(session, client, program):
         check(listed == expected, f'{kind} {listed}')
     check(by_id[menu['id']]['transientFor'] in (0, window['id']), 'the menu belongs to the window or to none')
 
-    # The area of the window with its menu, the whole screen, and one pixel
-    # range around the pointer: each equal to the shell's screenshot with
-    # the pointer; the pointer really drawn (the same screenshot without it
+    # The area of the window with its menu, the screen below the top bar and
+    # around the pointer: each equal to the shell's screenshot with the
+    # pointer, and the pointer really drawn (the same screenshot without it
     # differs there).
-    reference = decode(session.screenshot(os.path.join(session.work, 'with-pointer.png'), cursor=True))
-    bare = decode(session.screenshot(os.path.join(session.work, 'without-pointer.png'), cursor=False))
     wx1, wy1, wx2, wy2 = ltrb(window['frame'])
     mx1, my1, mx2, my2 = ltrb(menu['frame'])
     px, py = after['pointer']
@@ -284,14 +314,11 @@ def case_menu(session, client, program):
         'around the pointer': (px - 4, py - 4, px + 28, py + 28),
     }
     for name, (x1, y1, x2, y2) in areas.items():
-        x1, y1, x2, y2 = max(x1, 0), max(y1, 0), min(x2, 1280), min(y2, 800)
-        path = os.path.join(session.work, f'area-{x1}-{y1}.png')
-        done, size, _ = vistrel.ask(f'area {token} {x1} {y1} {x2 - x1} {y2 - y1} {path}').split()
-        check(done == 'true', f'GrabArea {name} ({x1}, {y1}, {x2 - x1} x {y2 - y1}): {size} bytes')
-        picture = decode(path)
-        check(picture.size == (x2 - x1, y2 - y1), f'  its size {picture.size}')
-        wanted = reference.crop((x1, y1, x2, y2))
-        without = bare.crop((x1, y1, x2, y2))
+        box = max(x1, 0), max(y1, 0), min(x2, 1280), min(y2, 800)
+        picture, wanted, without = wait_for(f'a picture of {name} between two equal screenshots',
+                                            lambda: steady_pictures(session, vistrel, token, box))
+        x1, y1, x2, y2 = box
+        check(picture.size == (x2 - x1, y2 - y1), f'GrabArea {name} ({x1}, {y1}, {x2 - x1} x {y2 - y1})')
         # Where the shell's two pictures differ is the pointer's sprite; its
         # blended edge may round one level apart between the two ways the
         # shell composites it, every other pixel is the same.
