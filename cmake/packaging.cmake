@@ -10,8 +10,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screenshot of the active window and its o
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Pressing the hotkey (Ctrl+F1 until changed) copies the screen with the mouse"
   "cursor, keeps the active window and any open menus, crops to them, shows the"
-  "picture, puts it on the clipboard and saves it as a BMP or PNG file. Needs an"
-  "X11 session (or Xwayland).")
+  "picture, puts it on the clipboard and saves it as a BMP or PNG file. Runs on"
+  "X11 desktops and on GNOME on Wayland (through its GNOME Shell extension).")
 # Packing installs what the build made; it does not build every test and
 # bench first (build the program, then run cpack).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
@@ -24,6 +24,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # No library links Qt's Wayland platform: the window on GNOME Wayland
+  # loads it as a plugin.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-wayland)
   # The build keeps its debugging symbols (RelWithDebInfo); the package does
   # not carry them.
   set(CPACK_STRIP_FILES ON)

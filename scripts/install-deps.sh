@@ -8,7 +8,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick python3 python3-pil hyperfine
   fonts-noto-cjk
-  libx11-dev libxext-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev x11-xserver-utils qt6-base-dev qt6-qpa-plugins libfontconfig-dev
+  libx11-dev libxext-dev libxfixes-dev libxi-dev libxrandr-dev libxinerama-dev x11-xserver-utils qt6-base-dev qt6-qpa-plugins qt6-wayland libfontconfig-dev
   openbox xterm gtk-3-examples qtbase5-examples scrot maim firefox-esr
   python3-xlib xclip libxtst-dev libx11-xcb-dev python3-gi gir1.2-gtk-3.0
   metacity mutter marco muffin mate-settings-daemon-common cinnamon-settings-daemon dbus-daemon xfwm4 xfconf

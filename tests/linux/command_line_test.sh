@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real vistrel's answers before it needs a display: --help, wrong command
-# lines (exit 2), no X display, Wayland without Xwayland and a capture folder
+# lines (exit 2), no X display, a Wayland desktop other than GNOME and a capture folder
 # that another user owns (exit 1), each with a message that says what to do.
 # Usage: command_line_test.sh PATH/TO/vistrel
 set -uo pipefail
@@ -35,8 +35,22 @@ check "--dir without a folder" 2 "--dir needs a folder" -- "$vistrel" --dir
 check "--help names --format" 0 "--format bmp|png" -- "$vistrel" --help
 check "an unknown format" 2 "vistrel: unknown format 'gif' (bmp or png)" -- "$vistrel" --format gif
 check "no display" 1 "No X display" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistrel"
+check "GNOME without Wayland is no display" 1 "No X display" -- \
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=GNOME "$vistrel"
 check "no display says what to do" 1 "Xvfb :1 & DISPLAY=:1 vistrel" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistrel"
-check "Wayland without Xwayland" 1 "Vistrel needs X11" -- env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$vistrel"
+# Wayland desktops other than GNOME, with Xwayland or without: the desktops
+# it runs on are named, and it stops before it needs a display.
+for desktop in KDE sway GNOME-Flashback ""; do
+  check "Wayland on '$desktop' without Xwayland" 1 "It runs on X11 desktops and on GNOME on Wayland" -- \
+    env -u DISPLAY WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP="$desktop" "$vistrel"
+  check "Wayland on '$desktop' with Xwayland" 1 "It runs on X11 desktops and on GNOME on Wayland" -- \
+    env DISPLAY=:987 WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP="$desktop" "$vistrel"
+done
+# GNOME on Wayland with no compositor at the socket: said, not Qt's abort.
+check "GNOME on Wayland without a compositor" 1 "Cannot connect to the Wayland display wayland-vistrel-none" -- \
+  env WAYLAND_DISPLAY=wayland-vistrel-none XDG_RUNTIME_DIR="$work" XDG_CURRENT_DESKTOP=ubuntu:GNOME \
+  XDG_PICTURES_DIR="$work/pictures" "$vistrel"
+check "--help says how GNOME on Wayland works" 0 "log out and" -- "$vistrel" --help
 # A display number no server answers (the socket folder has no such entry).
 check "a display that cannot be opened" 1 "Cannot open the X display :987." -- \
   env DISPLAY=:987 XDG_PICTURES_DIR="$work/pictures" "$vistrel"

@@ -2,8 +2,8 @@
 # The Debian package cpack makes from the build tree: the program, its
 # .desktop file, its icons, its manual page, its GNOME Shell extension and Debian's copyright and
 # changelog under /usr, nothing else of the build; dependencies read from the
-# libraries it links (X11 and its extensions, Qt 6, libdeflate), so that apt
-# install ./vistrel_*.deb pulls them in; no error from lintian.
+# libraries it links (X11 and its extensions, Qt 6, libdeflate) and Qt's
+# Wayland platform for GNOME, so that apt install ./vistrel_*.deb pulls them in; no error from lintian.
 # Usage: package_test.sh BUILD_TREE
 set -euo pipefail
 tree=$1
@@ -31,7 +31,7 @@ echo "Depends: $depends"
 # The package names alone, one a line.
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for library in libc6 libstdc++6 libx11-6 libxext6 libxfixes3 libxi6 libxrandr2 libxinerama1 \
-  libqt6widgets6 libqt6gui6 libqt6core6 libdeflate0; do
+  libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libdeflate0 qt6-wayland; do
   if grep -qxF "$library" <<<"$names"; then echo "ok: depends on $library"; else
     fail "no dependency on $library"
   fi

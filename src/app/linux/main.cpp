@@ -1,5 +1,7 @@
-// Vistrel on Linux: a screenshot on a global hotkey, on X11 with a Qt window.
+// Vistrel on Linux: a screenshot on a global hotkey, on X11 or GNOME on Wayland,
+// with a Qt window.
 
+#include <QDBusConnection>
 #include <QSocketNotifier>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "app/linux/application.h"
 #include "app/linux/capture_folder.h"
 #include "app/linux/command_line.h"
+#include "app/linux/gnome_accelerator.h"
 #include "app/linux/hotkey_memory.h"
 #include "app/linux/lost_server.h"
 #include "app/linux/pictures_folder.h"
@@ -25,12 +28,19 @@
 #include "app/linux/x_event_pump.h"
 #include "capture/capture_screen.h"
 #include "capture/save_capture.h"
+#include "platform/gnome/clipboard.h"
+#include "platform/gnome/companion.h"
+#include "platform/gnome/companion_start.h"
+#include "platform/gnome/hotkey_platform.h"
+#include "platform/gnome/press_signal.h"
+#include "platform/gnome/screen_platform.h"
 #include "platform/libdeflate/png_encoder.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_info.h"
 #include "platform/x11/display.h"
 #include "platform/x11/hotkey_platform.h"
 #include "platform/x11/screen_platform.h"
+#include "ui/qt/guarded.h"
 #include "ui/qt/qt_clipboard.h"
 
 namespace {
@@ -46,15 +56,94 @@ std::string_view ProgramName(const char* argv0) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// What both sessions share: the capture folder, the application object and
+// the way the program ends.
+struct Common {
+  std::string_view name;
+  const linux_app::CommandLine& options;
+  std::string folderPath;
+  posix::PosixProcessInfo& process;
+  posix::FolderFileSystem& files;
+  std::string stem;
+  linux_app::TApplication& Application;
+};
+
+ImageEncoder& CaptureEncoder(const linux_app::CommandLine& options, libdeflate::PngEncoder& png) {
+  return options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png) : DefaultCaptureEncoder();
+}
+
+// The combination chosen with the field is kept for the next run; the
+// command line's wins over it. A file that cannot be read or written is a
+// warning: the hotkey works for this run all the same.
+int RunWindow(const Common& common, platform::HotKeyPlatform& hotKeys, ScreenCapturer& capturer) {
+  const std::string_view name = common.name;
+  linux_app::SettingsHotKeyMemory memory(
+      linux_app::SettingsFile(linux_app::SystemEnvironment()),
+      [name](const std::string& warning) { std::cerr << name << ": warning: " << warning << '\n'; });
+  return linux_app::RunProgram(common.Application, hotKeys,
+                               [&capturer](CaptureView& view) { capturer.CaptureScreen(view); },
+                               ui::HotKeyStart{common.options.hotKey, &memory});
+}
+
+int RunOnX11(const Common& common, x11::Display& display) {
+  linux_app::EndOnLostServer();
+  x11::X11HotKeyPlatform hotKeys(display);
+  x11::X11ScreenPlatform screen(display);
+  linux_app::XEventPump pump(display, hotKeys);
+  ui::QtClipboard clipboard;
+  libdeflate::PngEncoder png;
+  ScreenCapturer capturer(screen, common.process, common.files,
+                          {linux_app::CaptureFolderName(common.folderPath), common.stem}, clipboard, screen.Root(),
+                          CaptureEncoder(common.options, png));
+  return RunWindow(common, hotKeys, capturer);
+}
+
+// GNOME on Wayland: the shell's companion extension holds the hotkeys, lists
+// the windows, renders the pictures and holds the clipboard. A companion
+// that cannot be had is said in the error box (and on stderr, for a
+// terminal), and the program ends.
+int RunOnGnome(const Common& common) {
+  std::optional<gnome::Companion> companion;
+  try {
+    companion.emplace(QDBusConnection::sessionBus());
+    gnome::StartCompanion(*companion, [&common](const std::string& text) {
+      std::cerr << common.name << ": " << text << '\n';
+    });
+  } catch (const std::exception& e) {
+    std::cerr << common.name << ": " << ErrorBoxText(e.what()) << '\n';
+    common.Application.HandleException(std::current_exception());
+    return kCannotStart;
+  }
+  gnome::GnomeHotKeyPlatform hotKeys(*companion, linux_app::KeySymName);
+  // Presses come from Qt's loop, as the X11 event pump hands them on: errors
+  // of the capture they start go to the error box.
+  const gnome::PressSignal presses(*companion, [&hotKeys](std::uint32_t grab, const std::string& token) {
+    ui::Guarded([&] { hotKeys.Deliver(grab, token); });
+  });
+  gnome::GnomeScreenPlatform screen(*companion);
+  libdeflate::PngEncoder png;
+  // The clipboard always gets PNG: the shell offers one type only.
+  gnome::GnomeClipboard clipboard(*companion, png);
+  ScreenCapturer capturer(screen, common.process, common.files,
+                          {linux_app::CaptureFolderName(common.folderPath), common.stem}, clipboard, 0,
+                          CaptureEncoder(common.options, png));
+  return RunWindow(common, hotKeys, capturer);
+}
+
 int Run(const char* argv0, const linux_app::CommandLine& options) {
   const std::string_view name = ProgramName(argv0);
   // From here on SIGTERM, SIGINT and SIGHUP wait in the pipe until the loop ends the
   // program as closing its window does.
   linux_app::QuitSignals quitSignals;
-  const linux_app::SessionKind session =
-      linux_app::ClassifySession(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
-  if (session == linux_app::SessionKind::NoDisplay || session == linux_app::SessionKind::WaylandOnly) {
+  const linux_app::SessionKind session = linux_app::ClassifySession(
+      std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_CURRENT_DESKTOP"));
+  if (session == linux_app::SessionKind::NoDisplay || session == linux_app::SessionKind::OtherWayland) {
     std::cerr << name << ": " << linux_app::NoSessionMessage(session) << '\n';
+    return kCannotStart;
+  }
+  const bool onGnome = session == linux_app::SessionKind::GnomeWayland;
+  if (onGnome && !linux_app::ReachesWaylandDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"))) {
+    std::cerr << name << ": " << linux_app::UnreachableWaylandMessage(std::getenv("WAYLAND_DISPLAY")) << '\n';
     return kCannotStart;
   }
 
@@ -73,19 +162,21 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   if (!folder->IsOpen())
     std::cerr << name << ": warning: cannot create the capture folder " << folderPath << '\n';
 
-  // The program's own connection: hotkeys and captures. Qt opens another for
-  // the window.
+  // On X11 the program's own connection: hotkeys and captures. Qt opens
+  // another for the window.
   std::optional<x11::Display> display;
-  try {
-    display.emplace();
-  } catch (const std::exception& e) {
-    std::cerr << name << ": " << ErrorBoxText(e.what()) << '\n';
-    return kCannotStart;
+  if (!onGnome) {
+    try {
+      display.emplace();
+    } catch (const std::exception& e) {
+      std::cerr << name << ": " << ErrorBoxText(e.what()) << '\n';
+      return kCannotStart;
+    }
+    if (linux_app::IsXwayland(*display)) std::cerr << name << ": " << linux_app::kXwaylandWarning << '\n';
   }
-  if (session == linux_app::SessionKind::Xwayland || linux_app::IsXwayland(*display))
-    std::cerr << name << ": " << linux_app::kXwaylandWarning << '\n';
-  // The window must be an X11 window whatever Qt would choose by itself.
-  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // The window must be on the display the captures are made of, whatever Qt
+  // would choose by itself.
+  ::setenv("QT_QPA_PLATFORM", onGnome ? "wayland" : "xcb", 1);
 
   posix::PosixProcessInfo process;
   // What saves of an earlier run, killed half-way, left where files cannot
@@ -99,30 +190,13 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
                                 [&folderPath] { return linux_app::OpenCaptureFolder(folderPath, ::geteuid()); });
 
   linux_app::TApplication Application(argv0, process.ExecutablePath());
-  linux_app::EndOnLostServer();
   QSocketNotifier quitNotifier(quitSignals.ReadFd(), QSocketNotifier::Read);
   QObject::connect(&quitNotifier, &QSocketNotifier::activated, &quitNotifier, [&] {
     if (quitSignals.Take()) Application.Terminate();
   });
 
-  x11::X11HotKeyPlatform hotKeys(*display);
-  x11::X11ScreenPlatform screen(*display);
-  linux_app::XEventPump pump(*display, hotKeys);
-  ui::QtClipboard clipboard;
-  libdeflate::PngEncoder png;
-  ImageEncoder& encoder = options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png)
-                                                             : DefaultCaptureEncoder();
-  ScreenCapturer capturer(screen, process, files, {linux_app::CaptureFolderName(folderPath), stem}, clipboard,
-                          screen.Root(), encoder);
-  // The combination chosen with the field is kept for the next run; the
-  // command line's wins over it. A file that cannot be read or written is a
-  // warning: the hotkey works for this run all the same.
-  linux_app::SettingsHotKeyMemory memory(
-      linux_app::SettingsFile(linux_app::SystemEnvironment()),
-      [name](const std::string& warning) { std::cerr << name << ": warning: " << warning << '\n'; });
-  return linux_app::RunProgram(Application, hotKeys,
-                               [&capturer](CaptureView& view) { capturer.CaptureScreen(view); },
-                               ui::HotKeyStart{options.hotKey, &memory});
+  const Common common{name, options, folderPath, process, files, stem, Application};
+  return onGnome ? RunOnGnome(common) : RunOnX11(common, *display);
 }
 
 }  // namespace

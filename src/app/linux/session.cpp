@@ -1,5 +1,12 @@
 #include "app/linux/session.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string_view>
+
 #include "platform/x11/display.h"
 
 namespace vistrel::linux_app {
@@ -7,11 +14,49 @@ namespace {
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
+bool NamesGnome(const char* xdgCurrentDesktop) {
+  if (!IsSet(xdgCurrentDesktop)) return false;
+  std::string_view rest = xdgCurrentDesktop;
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    if (rest.substr(0, colon) == "GNOME") return true;
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
-SessionKind ClassifySession(const char* display, const char* waylandDisplay) {
-  if (IsSet(display)) return IsSet(waylandDisplay) ? SessionKind::Xwayland : SessionKind::X11;
-  return IsSet(waylandDisplay) ? SessionKind::WaylandOnly : SessionKind::NoDisplay;
+SessionKind ClassifySession(const char* display, const char* waylandDisplay,
+                            const char* xdgCurrentDesktop) {
+  if (IsSet(waylandDisplay))
+    return NamesGnome(xdgCurrentDesktop) ? SessionKind::GnomeWayland : SessionKind::OtherWayland;
+  return IsSet(display) ? SessionKind::X11 : SessionKind::NoDisplay;
+}
+
+bool ReachesWaylandDisplay(const char* waylandDisplay, const char* runtimeDir) {
+  if (!IsSet(waylandDisplay)) return false;
+  std::string path = waylandDisplay;
+  if (path.front() != '/') {
+    if (!IsSet(runtimeDir)) return false;
+    path = std::string(runtimeDir) + "/" + path;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool reached = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return reached;
+}
+
+std::string UnreachableWaylandMessage(const char* waylandDisplay) {
+  return "Cannot connect to the Wayland display " + std::string(IsSet(waylandDisplay) ? waylandDisplay : "") +
+         " ($WAYLAND_DISPLAY, in $XDG_RUNTIME_DIR).\n"
+         "Start Vistrel from the GNOME session itself.";
 }
 
 bool IsXwayland(x11::Display& display) {
@@ -21,15 +66,16 @@ bool IsXwayland(x11::Display& display) {
 
 std::string NoSessionMessage(SessionKind kind) {
   switch (kind) {
-    case SessionKind::WaylandOnly:
-      return "Vistrel needs X11: this is a Wayland session without Xwayland ($DISPLAY is not set).\n"
-             "Start it in an X11 session, or enable Xwayland and run it with DISPLAY set.";
+    case SessionKind::OtherWayland:
+      return "Vistrel cannot capture on this Wayland desktop: only the shell can list the windows\n"
+             "and take their pictures. It runs on X11 desktops and on GNOME on Wayland\n"
+             "(with its GNOME Shell extension); start it in an X11 session.";
     case SessionKind::NoDisplay:
       return "No X display: $DISPLAY is not set.\n"
              "Start Vistrel from an X11 desktop session, or give it a display, for example\n"
              "DISPLAY=:0 vistrel, or on a virtual screen: Xvfb :1 & DISPLAY=:1 vistrel";
     case SessionKind::X11:
-    case SessionKind::Xwayland:
+    case SessionKind::GnomeWayland:
       break;
   }
   return {};

@@ -8,7 +8,8 @@ namespace {
 TEST(UsageText, NamesTheOptionsTheFolderRuleAndTheExitCodes) {
   const std::string text = UsageText("vistrel");
   for (const char* part : {"--dir DIR", "--format bmp|png", "--help", "XDG_PICTURES_DIR", "user-dirs.dirs",
-                           "~/Pictures", "vistrel123456.bmp", "SIGTERM", "SIGHUP", "2 for a wrong command line", "X11"}) {
+                           "~/Pictures", "vistrel123456.bmp", "SIGTERM", "SIGHUP", "2 for a wrong command line", "X11",
+                           "GNOME on Wayland", "vistrel@vistrel.invalid", "log out and\nin once"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
 }

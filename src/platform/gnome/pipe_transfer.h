@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "platform/gnome/owned_fd.h"
+
+namespace vistrel::gnome {
+
+// Reads a pipe to its end on a thread of its own, from the moment it is
+// made: the shell writes a picture while the call that asked for it still
+// waits for its answer, and a picture larger than the pipe holds would
+// otherwise leave both waiting on each other.
+class PipeDrain {
+ public:
+  explicit PipeDrain(OwnedFd readEnd);
+  // Stops reading and lets the thread go.
+  ~PipeDrain();
+  PipeDrain(const PipeDrain&) = delete;
+  PipeDrain& operator=(const PipeDrain&) = delete;
+
+  // Waits for the end of the pipe (every write end closed) and gives what
+  // was read; false when reading failed or the writer kept the pipe open
+  // without writing for kStallSeconds.
+  bool Finish(std::vector<std::uint8_t>& bytes);
+
+  static constexpr int kStallSeconds = 10;
+
+ private:
+  void Read();
+
+  OwnedFd readEnd_;
+  OwnedFd stop_;  // an eventfd: written to end the read early
+  std::vector<std::uint8_t> bytes_;
+  bool complete_ = false;
+  std::thread thread_;
+};
+
+// Writes bytes into a pipe on a thread of its own and closes it at the end,
+// while the call that hands the other end to the shell waits for its
+// answer. A reader that goes away early ends the write (no SIGPIPE).
+class PipeFeed {
+ public:
+  PipeFeed(OwnedFd writeEnd, std::vector<std::uint8_t> bytes);
+  // Stops writing and lets the thread go.
+  ~PipeFeed();
+  PipeFeed(const PipeFeed&) = delete;
+  PipeFeed& operator=(const PipeFeed&) = delete;
+
+  // Waits until every byte is written or the reader went away; true for
+  // the first.
+  bool Finish();
+  // Ends the writing where it stands (the shell refused the call).
+  void Stop();
+
+ private:
+  void Write();
+
+  OwnedFd writeEnd_;
+  OwnedFd stop_;
+  std::vector<std::uint8_t> bytes_;
+  bool complete_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vistrel::gnome
