@@ -48,6 +48,16 @@ def extension_lines(session):
             or 'companion' in line.lower()]
 
 
+def set_companion_enabled(session, enabled):
+    """Has the shell enable() or disable() the companion, and waits until
+    its object is on the bus or gone."""
+    uuids = [COMPANION_UUID, 'probe@vistrel.invalid'] if enabled else ['probe@vistrel.invalid']
+    subprocess.run(['gsettings', 'set', 'org.gnome.shell', 'enabled-extensions', str(uuids)],
+                   env=session.env, check=True)
+    wait_for(f'the companion is {"exported" if enabled else "gone"}',
+             lambda: companion_exported(session) == enabled)
+
+
 def allowed_client(session, client):
     """companion_client installed where the metadata says Vistrel is."""
     executable = session.companion_executable()
@@ -62,12 +72,8 @@ def case_load(session, client):
     check(companion_exported(session), 'the companion is on the bus at /org/vistrel/Companion')
     check(extension_lines(session) == [], 'the shell logged nothing of the extension at load')
     # disable() then enable(): the object goes and comes back, still quiet.
-    for enabled, state in (("['probe@vistrel.invalid']", False),
-                           (f"['{COMPANION_UUID}', 'probe@vistrel.invalid']", True)):
-        subprocess.run(['gsettings', 'set', 'org.gnome.shell', 'enabled-extensions', enabled],
-                       env=session.env, check=True)
-        wait_for(f'the companion is {"exported" if state else "gone"}',
-                 lambda: companion_exported(session) == state)
+    for state in (False, True):
+        set_companion_enabled(session, state)
         check(True, f'the companion {"came back" if state else "left the bus"} with its extension')
     lines = extension_lines(session)
     check(lines == [], 'nothing logged by disable() and enable()' + ''.join('\n  ' + l for l in lines))
@@ -168,6 +174,12 @@ def case_grabs(session, client):
     check(second.ask(f'ungrab {action}') == 'true', 'UngrabAccelerator releases a grab')
     check(second.ask(f'ungrab {action}') == 'false', 'and only once')
     check(int(second.ask('grab <Control>F2')) != 0, 'the combination is free again')
+    # disable() lets go of every grab: after it and enable(), both
+    # combinations the second client held are free.
+    set_companion_enabled(session, False)
+    set_companion_enabled(session, True)
+    for accelerator in ('<Control>F1', '<Control>F2'):
+        check(int(second.ask(f'grab {accelerator}')) != 0, f'{accelerator} is free after disable()')
 
 
 # -- menu ---------------------------------------------------------------------
