@@ -5,7 +5,7 @@ Usage: companion_e2e.py BUILD_TREE CLIENT CASE
   BUILD_TREE  the tree whose `cmake --install` puts the extension in place
   CLIENT      companion_client, copied by the allowed-caller cases to the
               path the installed metadata names
-  CASE        load | access | grabs | menu | clipboard
+  CASE        load | access | grabs | menu.gtk | menu.qt | clipboard
 """
 import io
 import json
@@ -48,6 +48,16 @@ def extension_lines(session):
             or 'companion' in line.lower()]
 
 
+def set_companion_enabled(session, enabled):
+    """Has the shell enable() or disable() the companion, and waits until
+    its object is on the bus or gone."""
+    uuids = [COMPANION_UUID, 'probe@vistrel.invalid'] if enabled else ['probe@vistrel.invalid']
+    subprocess.run(['gsettings', 'set', 'org.gnome.shell', 'enabled-extensions', str(uuids)],
+                   env=session.env, check=True)
+    wait_for(f'the companion is {"exported" if enabled else "gone"}',
+             lambda: companion_exported(session) == enabled)
+
+
 def allowed_client(session, client):
     """companion_client installed where the metadata says Vistrel is."""
     executable = session.companion_executable()
@@ -62,12 +72,8 @@ def case_load(session, client):
     check(companion_exported(session), 'the companion is on the bus at /org/vistrel/Companion')
     check(extension_lines(session) == [], 'the shell logged nothing of the extension at load')
     # disable() then enable(): the object goes and comes back, still quiet.
-    for enabled, state in (("['probe@vistrel.invalid']", False),
-                           (f"['{COMPANION_UUID}', 'probe@vistrel.invalid']", True)):
-        subprocess.run(['gsettings', 'set', 'org.gnome.shell', 'enabled-extensions', enabled],
-                       env=session.env, check=True)
-        wait_for(f'the companion is {"exported" if state else "gone"}',
-                 lambda: companion_exported(session) == state)
+    for state in (False, True):
+        set_companion_enabled(session, state)
         check(True, f'the companion {"came back" if state else "left the bus"} with its extension')
     lines = extension_lines(session)
     check(lines == [], 'nothing logged by disable() and enable()' + ''.join('\n  ' + l for l in lines))
@@ -168,6 +174,12 @@ def case_grabs(session, client):
     check(second.ask(f'ungrab {action}') == 'true', 'UngrabAccelerator releases a grab')
     check(second.ask(f'ungrab {action}') == 'false', 'and only once')
     check(int(second.ask('grab <Control>F2')) != 0, 'the combination is free again')
+    # disable() lets go of every grab: after it and enable(), both
+    # combinations the second client held are free.
+    set_companion_enabled(session, False)
+    set_companion_enabled(session, True)
+    for accelerator in ('<Control>F1', '<Control>F2'):
+        check(int(second.ask(f'grab {accelerator}')) != 0, f'{accelerator} is free after disable()')
 
 
 # -- menu ---------------------------------------------------------------------
@@ -205,40 +217,93 @@ def same_outside(a, b, box):
     return a.tobytes() == b.tobytes()
 
 
-def case_menu(session, client):
+def qt_menus_example():
+    files = subprocess.run(['dpkg', '-L', 'qtbase5-examples'], capture_output=True, text=True).stdout.split()
+    return next(f for f in files if f.endswith('/mainwindows/menus/menus'))
+
+
+# A program with a menu bar on Wayland: how to start it, and where its
+# first menu's title is from its window's top left (under the title bar it
+# draws itself).
+MENU_PROGRAMS = {
+    # gtk3-demo shows its main window, then the demo's own, transient for it.
+    'gtk': (lambda: ['gtk3-demo', '--run', 'menus'], {'GDK_BACKEND': 'wayland'}, (20, 50)),
+    'qt': (lambda: [qt_menus_example()], {'QT_QPA_PLATFORM': 'wayland'}, (20, 40)),
+}
+
+
+def steady_pictures(session, vistrel, token, box):
+    """GrabArea's picture of box, with the shell's screenshots of it with and
+    without the pointer, when the screen did not change from the screenshot
+    before the grab to the one after it (a program may still be drawing);
+    else None."""
+    x1, y1, x2, y2 = box
+    shots = [decode(session.screenshot(os.path.join(session.work, f'{name}.png'), cursor=cursor)).crop(box)
+             for name, cursor in (('before', True), ('without-pointer', False))]
+    path = os.path.join(session.work, f'area-{x1}-{y1}.png')
+    done = vistrel.ask(f'area {token} {x1} {y1} {x2 - x1} {y2 - y1} {path}').split()[0]
+    if done != 'true':
+        raise Failure(f'GrabArea of {box} answered {done}')
+    after = decode(session.screenshot(os.path.join(session.work, 'after.png'), cursor=True)).crop(box)
+    if after.tobytes() != shots[0].tobytes():
+        return None
+    return decode(path), shots[0], shots[1]
+
+
+def case_menu(session, client, program):
+    command, environment, (dx, dy) = MENU_PROGRAMS[program]
     vistrel = allowed_client(session, client)
     action = int(vistrel.ask('grab <Control>F1'))
     keys = RemoteInput(session)
-    demo_env = dict(session.env, GDK_BACKEND='wayland')
-    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=demo_env)
-    # gtk3-demo shows its main window, then the demo's own, transient for it.
-    window = wait_for('the GTK menus demo is shown and focused', lambda: (lambda s: window_of(
+    demo = session.spawn(command(), env=dict(session.env, **environment))
+    window = wait_for('the window "Menus" is shown and focused', lambda: (lambda s: window_of(
         s, lambda w: w['pid'] == demo.pid and w['title'] == 'Menus' and w['id'] == s['focus'], 'demo'))(
             session.state()))
-    print(f'-- the demo window: {window}')
-    # A click on the first item of its menu bar, under the title bar GTK
-    # draws, opens that menu: it then holds the popup grab.
+    print(f'-- the window: {window}')
+    # A click on the first title of its menu bar opens that menu: it then
+    # holds the popup grab.
     wx, wy, _, _ = window['frame']
-    keys.move_to(wx + 20, wy + 50)
+    keys.move_to(wx + dx, wy + dy)
     keys.click()
     menu = wait_for('its menu is open', lambda: window_of(
         session.state(), lambda w: w['pid'] == demo.pid and w['type'] == 9, 'menu'))
     print(f'-- its menu: {menu}')
+    # A program answers the pointer's entering its surface with a sprite;
+    # one that was busy (Qt opening its menu) may answer with a stale serial,
+    # which the shell ignores, and show none: the pointer leaves and comes
+    # back until it has one.
+    def pointer_has_sprite():
+        if session.state()['sprite']:
+            return True
+        keys.move_to(1279, 799)
+        keys.move_to(wx + dx, wy + dy)
+        return False
+    wait_for('the program has given the pointer its sprite', pointer_has_sprite)
 
     keys.combination('Control_L', 'F1')
     pressed, token = vistrel.wait_for_press(0)
     check(pressed == action, f'Pressed({pressed}) arrived while the menu held its grab')
 
-    reading = json.loads(vistrel.ask(f'read {token}'))
-    after = session.state()
+    # The reading against the probe's view just before and just after it,
+    # taken again until nothing changed meanwhile (a program may still be
+    # mapping or restacking a window).
+    def steady_reading():
+        before = session.state()
+        reading = json.loads(vistrel.ask(f'read {token}'))
+        after = session.state()
+        return (reading, after) if before == after else None
+    reading, after = wait_for('the windows hold still around a reading', steady_reading)
     check(window_of(after, lambda w: w['id'] == menu['id'], 'menu') is not None, 'the menu is still open')
     check(reading['desktop'] == [0, 0, 1280, 800] and reading['monitors'] == [[0, 0, 1280, 800]],
           f'desktop and monitors {reading["desktop"]} {reading["monitors"]}')
     check(reading['cursor'] == after['pointer'], f'cursor {reading["cursor"]} where the pointer is')
     check(reading['focus'] == after['focus'], f'focus {reading["focus"]}')
-    check([w['id'] for w in reading['windows']] == [w['id'] for w in reversed(after['windows'])],
-          'the windows topmost first, as the shell stacks them')
+    listed, stacked = [w['id'] for w in reading['windows']], [w['id'] for w in reversed(after['windows'])]
+    check(listed == stacked, f'the windows topmost first, as the shell stacks them: {listed} {stacked}')
     by_id = {w['id']: w for w in reading['windows']}
+    # As the probe saw them around the reading (a menu may be laid out again
+    # after it first shows).
+    window, menu = ({w['id']: w for w in after['windows']}[w['id']] for w in (window, menu))
     for seen, decorated, shown in ((window, True, True), (menu, False, True)):
         listed = by_id[seen['id']]
         kind = TYPE_NAMES[seen['type']]
@@ -247,12 +312,10 @@ def case_menu(session, client):
         check(listed == expected, f'{kind} {listed}')
     check(by_id[menu['id']]['transientFor'] in (0, window['id']), 'the menu belongs to the window or to none')
 
-    # The area of the window with its menu, the whole screen, and one pixel
-    # range around the pointer: each equal to the shell's screenshot with
-    # the pointer; the pointer really drawn (the same screenshot without it
+    # The area of the window with its menu, the screen below the top bar and
+    # around the pointer: each equal to the shell's screenshot with the
+    # pointer, and the pointer really drawn (the same screenshot without it
     # differs there).
-    reference = decode(session.screenshot(os.path.join(session.work, 'with-pointer.png'), cursor=True))
-    bare = decode(session.screenshot(os.path.join(session.work, 'without-pointer.png'), cursor=False))
     wx1, wy1, wx2, wy2 = ltrb(window['frame'])
     mx1, my1, mx2, my2 = ltrb(menu['frame'])
     px, py = after['pointer']
@@ -263,14 +326,11 @@ def case_menu(session, client):
         'around the pointer': (px - 4, py - 4, px + 28, py + 28),
     }
     for name, (x1, y1, x2, y2) in areas.items():
-        x1, y1, x2, y2 = max(x1, 0), max(y1, 0), min(x2, 1280), min(y2, 800)
-        path = os.path.join(session.work, f'area-{x1}-{y1}.png')
-        done, size, _ = vistrel.ask(f'area {token} {x1} {y1} {x2 - x1} {y2 - y1} {path}').split()
-        check(done == 'true', f'GrabArea {name} ({x1}, {y1}, {x2 - x1} x {y2 - y1}): {size} bytes')
-        picture = decode(path)
-        check(picture.size == (x2 - x1, y2 - y1), f'  its size {picture.size}')
-        wanted = reference.crop((x1, y1, x2, y2))
-        without = bare.crop((x1, y1, x2, y2))
+        box = max(x1, 0), max(y1, 0), min(x2, 1280), min(y2, 800)
+        picture, wanted, without = wait_for(f'a picture of {name} between two equal screenshots',
+                                            lambda: steady_pictures(session, vistrel, token, box))
+        x1, y1, x2, y2 = box
+        check(picture.size == (x2 - x1, y2 - y1), f'GrabArea {name} ({x1}, {y1}, {x2 - x1} x {y2 - y1})')
         # Where the shell's two pictures differ is the pointer's sprite; its
         # blended edge may round one level apart between the two ways the
         # shell composites it, every other pixel is the same.
@@ -337,7 +397,9 @@ def case_clipboard(session, client):
         check(f.read() == g.read(), 'the very PNG, after its caller has left')
 
 
-CASES = {'clipboard': case_clipboard, 'load': case_load, 'access': case_access, 'grabs': case_grabs, 'menu': case_menu}
+CASES = {'clipboard': case_clipboard, 'load': case_load, 'access': case_access, 'grabs': case_grabs,
+         'menu.gtk': lambda session, client: case_menu(session, client, 'gtk'),
+         'menu.qt': lambda session, client: case_menu(session, client, 'qt')}
 
 
 def main():

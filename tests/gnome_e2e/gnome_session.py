@@ -12,6 +12,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -55,6 +56,9 @@ class GnomeSession:
     # -- the session --------------------------------------------------------
 
     def __enter__(self):
+        # Stopped from outside (a test runner's timeout): the cleanup runs
+        # all the same, as it does for Ctrl+C.
+        signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(143))
         try:
             self._start()
         except BaseException:

@@ -46,6 +46,9 @@ class Probe {
         });
         return JSON.stringify({
             settled: !Main.layoutManager._startingUp && !Main.overview.visible && !Main.overview.animationInProgress,
+            // A program sets the pointer's sprite over its surface when it
+            // gets to it; until then the shell draws none.
+            sprite: Meta.CursorTracker.get_for_display(global.display).get_sprite() !== null,
             panel: [Main.panel.x, Main.panel.y, Main.panel.width, Main.panel.height],
             pointer: [x, y], focus: focus ? focus.get_id() : 0, windows,
         });
