@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package cpack makes from the build tree: the program, its
-# .desktop file, its icons, its manual page and Debian's copyright and
-# changelog under /usr, nothing else of the build; dependencies read from the
+# .desktop file, its icons, its manual page, its KWin companion script and
+# Debian's copyright and changelog under /usr, nothing else of the build; dependencies read from the
 # libraries it links (X11 and its extensions, Qt 6, libdeflate), so that apt
 # install ./vistrel_*.deb pulls them in; no error from lintian.
 # Usage: package_test.sh BUILD_TREE
@@ -18,7 +18,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sort)
 expected=$(printf '%s\n' ./usr/bin/vistrel ./usr/share/applications/vistrel.desktop \
   ./usr/share/icons/hicolor/256x256/apps/vistrel.png ./usr/share/icons/hicolor/48x48/apps/vistrel.png \
   ./usr/share/doc/vistrel/copyright ./usr/share/doc/vistrel/changelog.gz \
-  ./usr/share/man/man1/vistrel.1.gz | sort)
+  ./usr/share/man/man1/vistrel.1.gz ./usr/share/vistrel/kwin/vistrel-companion.js | sort)
 if [ "$contents" == "$expected" ]; then echo "ok: the files"; else
   fail "the package holds:"; echo "$contents" | sed 's/^/    /'
   echo "  wanted:"; echo "$expected" | sed 's/^/    /'
