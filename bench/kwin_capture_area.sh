@@ -36,7 +36,10 @@ kwin_wait_for "the key is granted" sh -c "$KWIN_DBUS set-key Ctrl+Shift+F5 | gre
 for i in $(seq 1 "$count"); do
   start=$(date +%s%N)
   kwin_input key ctrl+shift+F5
-  while [ "$(wc -l <"$readings")" -lt "$i" ]; do :; done
+  # Spun, not slept on, for the time; a reading that never comes ends it.
+  until [ "$(wc -l <"$readings")" -ge "$i" ]; do
+    [ $(($(date +%s%N) - start)) -lt 10000000000 ] || fail "no reading for press $i"
+  done
   echo $((($(date +%s%N) - start) / 1000))
 done | summary "press to reading" 1000
 $KWIN_DBUS unload vistrel-companion >/dev/null

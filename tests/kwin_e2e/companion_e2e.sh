@@ -44,10 +44,12 @@ $KWIN_DBUS free Ctrl+F1 >/dev/null && fail "Ctrl+F1 is free after the refused re
 
 # kwin_press: one press of the key, and the reading it brought, once the
 # stand-in has it.
+presses=0
 kwin_press() {
   local before
   before=$(wc -l <"$readings")
   kwin_input key "$PRESS"
+  presses=$((presses + 1))
   kwin_wait_for "a reading arrives for the press" sh -c "[ \$(wc -l <'$readings') -gt $before ]"
 }
 # kwin_press_until WHAT CHECK [ARG]: presses until the last reading passes
@@ -119,6 +121,9 @@ $CHECKS frames "$KWIN_WORK/reading.json" "$pid" "$caption" "$KWIN_WORK/screen.pn
 kwin_press
 [ "$($CHECKS popup "$readings" "$pid" || true)" == "$popup" ] || fail "the menu closed after the press"
 echo "ok: the menu is still open at the next press"
+
+[ "$(wc -l <"$readings")" -eq "$presses" ] || fail "$(wc -l <"$readings") readings for $presses presses"
+echo "ok: one reading for each of the $presses presses"
 
 # Unloaded: nothing left loaded. kglobalaccel keeps the key for the action
 # until it is set empty, as Vistrel does at exit; then anyone may take it.
