@@ -26,12 +26,8 @@ kwin_setup
 QT_QPA_PLATFORM=wayland kwin_spawn /usr/lib/x86_64-linux-gnu/qt5/examples/widgets/mainwindows/menus/menus
 "$VISTREL_KWIN_SCREENSHOT" --time "$count" 40 0 1200 800 | summary "CaptureArea 1200x800"
 
-cmake --install "$tree" --component vistrel_kwin_companion --prefix "$KWIN_WORK/prefix" >/dev/null
-readings=$KWIN_WORK/readings
-: >"$readings"
-kwin_spawn "$PY" "$KWIN_HERE/vistrel_stand_in.py" "$readings"
-kwin_wait_for "the stand-in owns org.vistrel.Vistrel" sh -c 'qdbus | grep -qx " *org.vistrel.Vistrel"'
-$KWIN_DBUS load "$KWIN_WORK/prefix/share/vistrel/kwin/vistrel-companion.js" vistrel-companion >/dev/null
+kwin_start_companion "$tree"
+readings=$KWIN_READINGS
 kwin_wait_for "the key is granted" sh -c "$KWIN_DBUS set-key Ctrl+Shift+F5 | grep -qvx '\\[0\\]'"
 for i in $(seq 1 "$count"); do
   start=$(date +%s%N)

@@ -16,17 +16,8 @@ PRESS=ctrl+shift+F5
 CHECKS="$PY $KWIN_HERE/reading_checks.py"
 
 kwin_setup
-cmake --install "$tree" --component vistrel_kwin_companion --prefix "$KWIN_WORK/prefix" >/dev/null
-script=$KWIN_WORK/prefix/share/vistrel/kwin/vistrel-companion.js
-[ -f "$script" ] || fail "cmake --install put no script at $script"
-
-readings=$KWIN_WORK/readings
-: >"$readings"
-kwin_spawn "$PY" "$KWIN_HERE/vistrel_stand_in.py" "$readings"
-kwin_wait_for "the stand-in owns org.vistrel.Vistrel" sh -c 'qdbus | grep -qx " *org.vistrel.Vistrel"'
-
-$KWIN_DBUS load "$script" vistrel-companion >/dev/null
-kwin_wait_for "the companion is loaded" $KWIN_DBUS loaded vistrel-companion
+kwin_start_companion "$tree"
+readings=$KWIN_READINGS
 # The action exists once the script has run.
 kwin_wait_for "the companion's shortcut is registered" sh -c "$KWIN_DBUS set-key $KEY | grep -qvx '\\[0\\]'"
 

@@ -130,3 +130,20 @@ kwin_input() { "$VISTREL_KWIN_FAKE_INPUT" "$@" || fail "fake input refused: $*";
 # kwin_screenshot FILE [X Y WIDTH HEIGHT]: the test's own picture of the
 # screen (or an area), through ScreenShot2.
 kwin_screenshot() { "$VISTREL_KWIN_SCREENSHOT" "$@" || fail "ScreenShot2 refused the test's picture"; }
+
+# kwin_start_companion BUILD_TREE: the companion script installed from the
+# tree by cmake --install (its component alone), a stand-in for Vistrel
+# owning org.vistrel.Vistrel that writes each reading as a line of
+# KWIN_READINGS, and the script loaded and started through KWin's scripting
+# interface, as Vistrel does at start.
+kwin_start_companion() {
+  cmake --install "$1" --component vistrel_kwin_companion --prefix "$KWIN_WORK/prefix" >/dev/null
+  KWIN_COMPANION=$KWIN_WORK/prefix/share/vistrel/kwin/vistrel-companion.js
+  [ -f "$KWIN_COMPANION" ] || fail "cmake --install put no script at $KWIN_COMPANION"
+  KWIN_READINGS=$KWIN_WORK/readings
+  : >"$KWIN_READINGS"
+  kwin_spawn "$PY" "$KWIN_HERE/vistrel_stand_in.py" "$KWIN_READINGS"
+  kwin_wait_for "the stand-in owns org.vistrel.Vistrel" sh -c 'qdbus | grep -qx " *org.vistrel.Vistrel"'
+  $KWIN_DBUS load "$KWIN_COMPANION" vistrel-companion >/dev/null
+  kwin_wait_for "the companion is loaded" $KWIN_DBUS loaded vistrel-companion
+}
