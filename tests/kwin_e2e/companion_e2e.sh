@@ -47,27 +47,15 @@ kwin_press() {
 # reading_checks.py's check for the program (its window or its menu has come
 # up).
 kwin_press_until() {
-  local what=$1 check=$2 i
+  local what=$1 check=$2 _
   shift 2
-  for i in $(seq 1 120); do
+  for _ in $(seq 1 120); do
     kwin_press
     $CHECKS "$check" "$readings" "$pid" "$@" >/dev/null && return 0
     sleep 0.25
   done
   echo "-- the last reading: $(tail -n 1 "$readings")" >&2
   fail "no reading showed $what"
-}
-# kwin_still_screenshot FILE: the screen twice in a row the same.
-kwin_still_screenshot() {
-  local i
-  kwin_screenshot "$1"
-  for i in $(seq 1 40); do
-    mv "$1" "$1.earlier.png"
-    kwin_screenshot "$1"
-    cmp -s "$1" "$1.earlier.png" && return 0
-    sleep 0.25
-  done
-  fail "the screen did not come to rest"
 }
 
 # Both programs' windows with the menus are captioned "Menus".

@@ -115,9 +115,9 @@ kwin_spawn() {
 # kwin_wait_for WHAT COMMAND...: runs the command until it succeeds; fails
 # the test after about 30 seconds.
 kwin_wait_for() {
-  local what=$1 i
+  local what=$1 _
   shift
-  for i in $(seq 1 120); do
+  for _ in $(seq 1 120); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.25
   done
@@ -130,6 +130,21 @@ kwin_input() { "$VISTREL_KWIN_FAKE_INPUT" "$@" || fail "fake input refused: $*";
 # kwin_screenshot FILE [X Y WIDTH HEIGHT]: the test's own picture of the
 # screen (or an area), through ScreenShot2.
 kwin_screenshot() { "$VISTREL_KWIN_SCREENSHOT" "$@" || fail "ScreenShot2 refused the test's picture"; }
+
+# kwin_still_screenshot FILE: a picture of the whole screen, taken again
+# until two in a row agree (the same pixels give the same PNG bytes), so the
+# screen is known to be still.
+kwin_still_screenshot() {
+  local _
+  kwin_screenshot "$1"
+  for _ in $(seq 1 40); do
+    mv "$1" "$1.earlier.png"
+    kwin_screenshot "$1"
+    cmp -s "$1" "$1.earlier.png" && return 0
+    sleep 0.25
+  done
+  fail "the screen did not come to rest"
+}
 
 # kwin_start_companion BUILD_TREE: the companion script installed from the
 # tree by cmake --install (its component alone), a stand-in for Vistrel
