@@ -6,7 +6,7 @@
 # program's menu is open; the reading sent then against KWin's own pictures
 # of the screen and of each window; the menu still open; unloaded, nothing
 # left loaded and the key free again once set empty, as Vistrel does at exit.
-# Usage: companion_e2e.sh qt|gtk BUILD_TREE
+# Usage: companion_e2e.sh qt|qt-combo|gtk BUILD_TREE
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 kwin_session "$@"
@@ -67,15 +67,22 @@ case $program in
     kwin_press_until "the program's window in front" window "$caption"
     open_menu=(key alt+f) ;;
   gtk)
-    # The demo's window opens over gtk3-demo's own, which keeps the focus:
-    # a click into it gives it the focus, then F10 opens its first menu.
+    # The demo's window opens over gtk3-demo's own, which keeps the focus;
+    # once it has the focus, F10 opens its first menu.
     GDK_BACKEND=wayland kwin_spawn gtk3-demo --run menus
     pid=$KWIN_SPAWNED
     kwin_press_until "the program's window shown" shown "$caption"
-    read -r left top < <($CHECKS shown "$readings" "$pid" "$caption")
-    kwin_input move $((left + 20)) $((top + 20)) click
+    kwin_activate "$caption"
     kwin_press_until "the program's window in front" window "$caption"
     open_menu=(key F10) ;;
+  qt-combo)
+    # The Qt 5 line edits example: its first combo box has the focus at
+    # start, and F4 drops its list.
+    caption="Line Edits"
+    QT_QPA_PLATFORM=wayland kwin_spawn /usr/lib/x86_64-linux-gnu/qt5/examples/widgets/widgets/lineedits/lineedits
+    pid=$KWIN_SPAWNED
+    kwin_press_until "the program's window in front" window "$caption"
+    open_menu=(key F4) ;;
   *) fail "unknown program $program" ;;
 esac
 # The menu is opened and seen on the screen before the next press: a Ctrl

@@ -162,3 +162,27 @@ kwin_start_companion() {
   $KWIN_DBUS load "$KWIN_COMPANION" vistrel-companion >/dev/null
   kwin_wait_for "the companion is loaded" $KWIN_DBUS loaded vistrel-companion
 }
+
+# kwin_activate CAPTION: gives the focus to the window with that caption
+# through a KWin script of the test's own, loaded and unloaded again. A
+# click would have to know where the window's own content starts below a
+# title bar, and one on the title bar's icon opens KWin's window menu.
+kwin_activate() {
+  local script=$KWIN_WORK/activate.js
+  {
+    printf 'var caption = %s;\n' "$($PY -c 'import json, sys; print(json.dumps(sys.argv[1]))' "$1")"
+    cat <<'SCRIPT'
+var all = typeof workspace.windowList === "function" ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < all.length; i++) {
+    if (all[i].caption === caption && !all[i].popupWindow) {
+        if (workspace.activeWindow !== undefined)
+            workspace.activeWindow = all[i];
+        else
+            workspace.activeClient = all[i];
+    }
+}
+SCRIPT
+  } >"$script"
+  $KWIN_DBUS load "$script" vistrel-test-activate >/dev/null
+  [ "$($KWIN_DBUS unload vistrel-test-activate)" == true ] || fail "the activating script was not loaded"
+}
