@@ -85,8 +85,8 @@ case $program in
     open_menu=(key F4) ;;
   *) fail "unknown program $program" ;;
 esac
-# The menu is opened and seen on the screen before the next press: a Ctrl
-# that reaches GTK's menu bar before its menu is up rolls the menu back.
+# The menu is opened and seen on the screen before the next press: GTK's
+# menu stayed closed when the press came right after F10.
 kwin_still_screenshot "$KWIN_WORK/closed.png"
 kwin_input "${open_menu[@]}"
 kwin_wait_for "the menu is drawn" sh -c "'$VISTREL_KWIN_SCREENSHOT' '$KWIN_WORK/open.png' && ! cmp -s '$KWIN_WORK/open.png' '$KWIN_WORK/closed.png'"
@@ -116,6 +116,7 @@ echo "ok: one reading for each of the $presses presses"
 [ "$($KWIN_DBUS unload vistrel-companion)" == true ] || fail "unloadScript answered false"
 $KWIN_DBUS loaded vistrel-companion && fail "the companion is still loaded"
 echo "ok: nothing is loaded after unloadScript"
+$KWIN_DBUS free "$KEY" >/dev/null && fail "$KEY is free before it is set empty (docs/kwin-companion.md says otherwise)"
 $KWIN_DBUS clear-key >/dev/null
 $KWIN_DBUS free "$KEY" || fail "$KEY is still held after the companion left"
 echo "ok: $KEY is free again"
