@@ -16,7 +16,7 @@ packages=(
   libpng-dev libdeflate-dev pngcheck dpkg-dev lintian
   help2man desktop-file-utils man-db
   kwin-wayland libkf5service-bin qdbus-qt5 plasma-wayland-protocols libwayland-dev libwayland-bin qtwayland5 libglib2.0-dev python3-dbus
-  libgl1-mesa-dri libegl-mesa0 kwin-style-breeze qtchooser
+  libgl1-mesa-dri libegl-mesa0 kwin-style-breeze qtchooser kde-spectacle
 )
 
 missing=()
