@@ -90,8 +90,8 @@ kwin_setup() {
 kwin_cleanup() {
   local status=$? i
   if [ "$status" -ne 0 ]; then
-    echo "-- KWin's script output:" >&2
-    grep -a 'js:' "$KWIN_WORK/kwin.log" | tail -n 20 >&2 || true
+    echo "-- KWin's log (scripts' print() as js: lines):" >&2
+    tail -n 20 "$KWIN_WORK/kwin.log" >&2 2>/dev/null || true
     echo "-- the programs' output:" >&2
     tail -n 20 "$KWIN_WORK/programs.log" >&2 2>/dev/null || true
   fi
