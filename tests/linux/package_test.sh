@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package cpack makes from the build tree: the program, its
-# .desktop file, its icons, its manual page, its GNOME Shell extension and Debian's copyright and
-# changelog under /usr, nothing else of the build; dependencies read from the
-# libraries it links (X11 and its extensions, Qt 6, libdeflate) and Qt's
-# Wayland platform for GNOME, so that apt install ./vistrel_*.deb pulls them in; no error from lintian.
+# .desktop file, its icons, its manual page, its GNOME Shell extension, its KWin companion
+# script and Debian's copyright and changelog under /usr, nothing else of the build; dependencies
+# read from the libraries it links (X11 and its extensions, Qt 6, libdeflate) and Qt's Wayland
+# platform for GNOME, so that apt install ./vistrel_*.deb pulls them in; no error from lintian.
 # Usage: package_test.sh BUILD_TREE
 set -euo pipefail
 tree=$1
@@ -20,7 +20,8 @@ expected=$(printf '%s\n' ./usr/bin/vistrel ./usr/share/applications/vistrel.desk
   ./usr/share/doc/vistrel/copyright ./usr/share/doc/vistrel/changelog.gz \
   ./usr/share/man/man1/vistrel.1.gz \
   ./usr/share/gnome-shell/extensions/vistrel@vistrel.invalid/extension.js \
-  ./usr/share/gnome-shell/extensions/vistrel@vistrel.invalid/metadata.json | sort)
+  ./usr/share/gnome-shell/extensions/vistrel@vistrel.invalid/metadata.json \
+  ./usr/share/vistrel/kwin/vistrel-companion.js | sort)
 if [ "$contents" == "$expected" ]; then echo "ok: the files"; else
   fail "the package holds:"; echo "$contents" | sed 's/^/    /'
   echo "  wanted:"; echo "$expected" | sed 's/^/    /'
