@@ -6,7 +6,12 @@ screenshot there and white elsewhere, leaves the menu open, and puts the
 same picture on the clipboard for a Wayland program to paste; turned off
 while vistrel runs, the extension's going is said in a box.
 
-Usage: vistrel_e2e.py BUILD_TREE VISTREL
+The same capture, compared the same way, with other popups open: the Qt 5
+menus example's menu, a GTK 3 menu with its submenu, a GTK 3 combo box's
+list reaching past its window, a GTK 3 tooltip.
+
+Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
+  CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk
 """
 import os
 import shutil
@@ -50,7 +55,9 @@ def inside(x, y, box):
     return box[0] <= x < box[2] and box[1] <= y < box[3]
 
 
-def run(session, built):
+def start(session, built):
+    """vistrel installed where the extension answers it, started with the
+    extension turned off: it turns it on and shows its window, focused."""
     # The installed extension answers the vistrel of its installation alone.
     vistrel = session.companion_executable()
     os.makedirs(os.path.dirname(vistrel), exist_ok=True)
@@ -73,22 +80,62 @@ def run(session, built):
     check(f'enabling the GNOME Shell extension {COMPANION_UUID}' in said, 'vistrel turned the extension on')
     check(companion_exported(session), 'the companion is on the bus again')
     check(program.poll() is None, 'vistrel runs')
+    return program, keys, shots, log
 
-    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
-    window = wait_for('the GTK menus demo is focused', lambda: (lambda s: only(
-        s, lambda w: w['pid'] == demo.pid and w['title'] == 'Menus' and w['id'] == s['focus']))(session.state()))
-    wx, wy, _, _ = window['frame']
-    keys.move_to(wx + 20, wy + 50)
-    keys.click()
-    menu = wait_for('its menu is open', lambda: only(
-        session.state(), lambda w: w['pid'] == demo.pid and w['type'] == DROPDOWN_MENU))
 
-    keys.combination('Control_L', 'F1')
+def popups_of(state, pid):
+    """The program's windows that are neither normal windows nor dialogs:
+    its menus, lists and tooltips."""
+    return [w for w in state['windows'] if w['pid'] == pid and w['type'] not in (0, 3, 4)]
+
+
+def give_sprite(session, keys, x, y):
+    """A program answers the pointer's entering its surface with a sprite;
+    one that was busy (Qt opening its menu) may answer with a stale serial,
+    which the shell ignores, and show none: the pointer leaves and comes
+    back until it has one."""
+    def pointer_has_sprite():
+        if session.state()['sprite']:
+            return True
+        keys.move_to(1279, 799)
+        keys.move_to(x, y)
+        return False
+    wait_for('the program has given the pointer its sprite', pointer_has_sprite)
+
+
+def capture_and_compare(session, keys, shots, window, popups, control_held=False):
+    """Ctrl+F1 gives one PNG of the window and its popups: the shell's own
+    screenshot inside them, pointer drawn, white elsewhere in their box; the
+    popups stay open. control_held: Ctrl is down already, F1 completes the
+    combination and Ctrl is let go once the capture is saved. Returns the
+    capture."""
+    # A popup may still be fading in or being drawn: the screen holds still
+    # first, two screenshots in a row equal.
+    seen = []
+
+    def screen_still():
+        path = os.path.join(session.work, f'still-{len(seen) % 2}.png')
+        seen.append(Image.open(session.screenshot(path, cursor=True)).convert('RGB').tobytes())
+        return len(seen) > 1 and seen[-1] == seen[-2]
+    wait_for('the screen holds still', screen_still)
+    before = set(os.listdir(shots)) if os.path.isdir(shots) else set()
+    if control_held:
+        keys.combination('F1')
+    else:
+        keys.combination('Control_L', 'F1')
     # The capture is named only once it is complete.
-    names = wait_for('a capture is saved', lambda: [n for n in os.listdir(shots) if n.endswith('.png')])
+    names = wait_for('a capture is saved', lambda: [n for n in os.listdir(shots)
+                                                    if n.endswith('.png') and n not in before])
+    if control_held:
+        keys.key('Control_L', False)
     check(len(names) == 1, f'one capture: {names}')
     state = session.state()
-    check(only(state, lambda w: w['id'] == menu['id']) is not None, 'the menu is still open')
+    for popup in popups:
+        check(only(state, lambda w: w['id'] == popup['id']) is not None, f'the popup {popup["id"]} is still open')
+    # As the shell has them now (a popup may be laid out again after it first
+    # shows).
+    now = {w['id']: w for w in state['windows']}
+    window, popups = now[window['id']], [now[p['id']] for p in popups]
     screen = Image.open(session.screenshot(os.path.join(session.work, 'screen.png'), cursor=True)).convert('RGB')
     bare = Image.open(session.screenshot(os.path.join(session.work, 'bare.png'), cursor=False)).convert('RGB')
     # Where the two screenshots differ is the pointer's sprite: the shell
@@ -96,26 +143,61 @@ def run(session, built):
     sprite = ImageChops.difference(screen, bare).getbbox()
     check(sprite is not None, f'the shell draws the pointer at {sprite}')
     capture = Image.open(os.path.join(shots, names[0])).convert('RGB')
-    boxes = [ltrb(window['frame']), ltrb(menu['frame'])]
+    boxes = [ltrb(window['frame'])] + [ltrb(p['frame']) for p in popups]
     left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
     right, bottom = max(b[2] for b in boxes), max(b[3] for b in boxes)
-    check(capture.size == (right - left, bottom - top), f'the capture is the window with its menu: {capture.size}')
+    check(capture.size == (right - left, bottom - top),
+          f'the capture is the window with its {len(popups)} popups: {capture.size}')
     wrong = 0
     pointer_drawn = False
     for y in range(capture.size[1]):
         for x in range(capture.size[0]):
             sx, sy = x + left, y + top
-            wanted = screen.getpixel((sx, sy)) if any(inside(sx, sy, b) for b in boxes) else (255, 255, 255)
+            kept = any(inside(sx, sy, b) for b in boxes)
+            wanted = screen.getpixel((sx, sy)) if kept else (255, 255, 255)
             got = capture.getpixel((x, y))
-            on_sprite = inside(sx, sy, sprite) and any(inside(sx, sy, b) for b in boxes)
+            on_sprite = inside(sx, sy, sprite) and kept
             if on_sprite and got != bare.getpixel((sx, sy)):
                 pointer_drawn = True
             allowed = 1 if on_sprite else 0
             if max(abs(a - b) for a, b in zip(got, wanted)) > allowed:
-                print(f'-- ({sx}, {sy}): {got}, the screen {wanted}')
+                if wrong < 20:
+                    print(f'-- ({sx}, {sy}): {got}, the screen {wanted}')
                 wrong += 1
-    check(wrong == 0, f'the screen inside the window and the menu, white elsewhere ({wrong} pixels differ)')
+    check(wrong == 0, f'the screen inside the window and its popups, white elsewhere ({wrong} pixels differ)')
     check(pointer_drawn, 'the pointer is in the capture')
+    return capture
+
+
+def focused_window(session, process, title):
+    return wait_for(f'the window "{title}" is focused', lambda: (lambda s: only(
+        s, lambda w: w['pid'] == process.pid and w['title'] == title and w['id'] == s['focus']))(session.state()))
+
+
+def qt_menus_example():
+    files = subprocess.run(['dpkg', '-L', 'qtbase5-examples'], capture_output=True, text=True).stdout.split()
+    return next(f for f in files if f.endswith('/mainwindows/menus/menus'))
+
+
+def open_menu(session, keys, process, window, dx, dy):
+    """A click on the first title of the menu bar, (dx, dy) from the window's
+    top left, opens its menu."""
+    wx, wy, _, _ = window['frame']
+    keys.move_to(wx + dx, wy + dy)
+    keys.click()
+    menu = wait_for('its menu is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), process.pid)))
+    give_sprite(session, keys, wx + dx, wy + dy)
+    return menu
+
+
+def case_menu_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    check(menu['type'] == DROPDOWN_MENU, 'the menu is a dropdown menu')
+    capture = capture_and_compare(session, keys, shots, window, [menu])
 
     # The clipboard: a Wayland program pastes the same picture.
     keys.combination('Escape')
@@ -133,7 +215,85 @@ def run(session, built):
     box = wait_for('vistrel shows a box', lambda: only(
         session.state(), lambda w: w['pid'] == program.pid and w['title'] != 'Form1'))
     check(True, f'a box of vistrel\'s when the extension is turned off: {box["title"]}')
+    return program, log
 
+
+def case_menu_qt(session, built):
+    program, keys, shots, log = start(session, built)
+    example = session.spawn([qt_menus_example()], env=dict(session.env, QT_QPA_PLATFORM='wayland'))
+    window = focused_window(session, example, 'Menus')
+    menu = open_menu(session, keys, example, window, 20, 40)
+    capture_and_compare(session, keys, shots, window, [menu])
+    return program, log
+
+
+def case_submenu_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    # The pointer on the menu's first entry opens that entry's submenu.
+    mx, my, _, _ = menu['frame']
+    keys.move_to(mx + 30, my + 16)
+    popups = wait_for('its submenu is open', lambda: (lambda p: p if len(p) == 2 else None)(
+        popups_of(session.state(), demo.pid)))
+    give_sprite(session, keys, mx + 30, my + 16)
+    check(any(p['id'] == menu['id'] for p in popups), 'the menu is still open beside its submenu')
+    capture_and_compare(session, keys, shots, window, popups)
+    return program, log
+
+
+def own_window(session, kind):
+    return session.spawn(['/usr/bin/python3', os.path.join(HERE, 'popup_window.py'), kind],
+                         env=dict(session.env, GDK_BACKEND='wayland'))
+
+
+def case_combo_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    process = own_window(session, 'combo')
+    window = focused_window(session, process, 'Popups')
+    wx, wy, ww, wh = window['frame']
+    # The combo box is the window's last row, at its left.
+    keys.move_to(wx + 30, wy + wh - 20)
+    keys.click()
+    listed = wait_for('its list is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), process.pid)))
+    give_sprite(session, keys, wx + 30, wy + wh - 20)
+    lx, ly, lw, lh = listed['frame']
+    check(ly < wy or ly + lh > wy + wh, f'the list {listed["frame"]} reaches past the window {window["frame"]}')
+    capture_and_compare(session, keys, shots, window, [listed])
+    return program, log
+
+
+def case_tooltip_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    process = own_window(session, 'tooltip')
+    window = focused_window(session, process, 'Popups')
+    wx, wy, ww, wh = window['frame']
+    # GTK hides a tooltip at any key its window is given, Ctrl too (as a
+    # person's Ctrl+F1 would hide it): Ctrl goes down first, then the
+    # pointer resting on the button, the window's last row, shows its
+    # tooltip, and F1, the shell's, leaves it.
+    keys.key('Control_L', True)
+    keys.move_to(wx + ww // 2, wy + wh - 20)
+    tooltip = wait_for('its tooltip is shown', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), process.pid)))
+    give_sprite(session, keys, wx + ww // 2, wy + wh - 20)
+    capture_and_compare(session, keys, shots, window, [tooltip], control_held=True)
+    return program, log
+
+
+CASES = {
+    'menu.gtk': case_menu_gtk,
+    'menu.qt': case_menu_qt,
+    'submenu.gtk': case_submenu_gtk,
+    'combo.gtk': case_combo_gtk,
+    'tooltip.gtk': case_tooltip_gtk,
+}
+
+
+def run(session, built, case):
+    program, log = CASES[case](session, built)
     program.terminate()
     status = program.wait(30)
     with open(log) as f:
@@ -144,9 +304,9 @@ def run(session, built):
 
 
 def main():
-    build_tree, built = sys.argv[1:3]
+    build_tree, built, case = sys.argv[1:4]
     with GnomeSession(build_tree) as session:
-        run(session, built)
+        run(session, built, case)
     print('PASS')
 
 
