@@ -10,8 +10,14 @@ The same capture, compared the same way, with other popups open: the Qt 5
 menus example's menu, a GTK 3 menu with its submenu, a GTK 3 combo box's
 list reaching past its window, a GTK 3 tooltip.
 
+The hotkey: --hotkey Ctrl+Shift+F2 captures; Ctrl+Shift+F2 chosen with the
+field and "変更" captures, is written to vistrel.conf and held by the next
+start; a combination the desktop takes before "変更" gives the usual box and
+Ctrl+F1 still captures.
+
 Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
-  CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk
+  CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk |
+        hotkey.given | hotkey.kept | hotkey.refused
 """
 import os
 import shutil
@@ -55,7 +61,7 @@ def inside(x, y, box):
     return box[0] <= x < box[2] and box[1] <= y < box[3]
 
 
-def start(session, built):
+def start(session, built, arguments=()):
     """vistrel installed where the extension answers it, started with the
     extension turned off: it turns it on and shows its window, focused."""
     # The installed extension answers the vistrel of its installation alone.
@@ -68,19 +74,35 @@ def start(session, built):
     wait_for('the companion is turned off', lambda: not companion_exported(session))
 
     shots = os.path.join(session.work, 'shots')
-    log = os.path.join(session.work, 'vistrel.log')
-    program = session.spawn([vistrel, '--dir', shots, '--format', 'png'],
-                            env=dict(session.env, XDG_CURRENT_DESKTOP='GNOME'), log=log)
-    # Focused first: a window that takes the focus later would take it from
-    # the demo's.
-    wait_for('vistrel\'s window is shown and focused', lambda: (lambda s: only(
-        s, lambda w: w['pid'] == program.pid and w['id'] == s['focus']))(session.state()))
+    program, log = launch(session, arguments)
     with open(log) as f:
         said = f.read()
     check(f'enabling the GNOME Shell extension {COMPANION_UUID}' in said, 'vistrel turned the extension on')
     check(companion_exported(session), 'the companion is on the bus again')
     check(program.poll() is None, 'vistrel runs')
     return program, keys, shots, log
+
+
+def launch(session, arguments=(), run=1):
+    """The installed vistrel started, its window shown and focused."""
+    shots = os.path.join(session.work, 'shots')
+    log = os.path.join(session.work, f'vistrel-{run}.log')
+    program = session.spawn([session.companion_executable(), '--dir', shots, '--format', 'png', *arguments],
+                            env=dict(session.env, XDG_CURRENT_DESKTOP='GNOME'), log=log)
+    # Focused first: a window that takes the focus later would take it from
+    # the demo's.
+    wait_for('vistrel\'s window is shown and focused', lambda: (lambda s: only(
+        s, lambda w: w['pid'] == program.pid and w['id'] == s['focus']))(session.state()))
+    return program, log
+
+
+def end(program, log):
+    program.terminate()
+    status = program.wait(30)
+    with open(log) as f:
+        said = f.read()
+    check(status == 0, f'vistrel ends with 0 on SIGTERM (exit {status}; it said:\n{said})')
+    return said
 
 
 def popups_of(state, pid):
@@ -103,7 +125,7 @@ def give_sprite(session, keys, x, y):
     wait_for('the program has given the pointer its sprite', pointer_has_sprite)
 
 
-def capture_and_compare(session, keys, shots, window, popups, control_held=False):
+def capture_and_compare(session, keys, shots, window, popups, control_held=False, hotkey=('Control_L', 'F1')):
     """Ctrl+F1 gives one PNG of the window and its popups: the shell's own
     screenshot inside them, pointer drawn, white elsewhere in their box; the
     popups stay open. control_held: Ctrl is down already, F1 completes the
@@ -122,7 +144,7 @@ def capture_and_compare(session, keys, shots, window, popups, control_held=False
     if control_held:
         keys.combination('F1')
     else:
-        keys.combination('Control_L', 'F1')
+        keys.combination(*hotkey)
     # The capture is named only once it is complete.
     names = wait_for('a capture is saved', lambda: [n for n in os.listdir(shots)
                                                     if n.endswith('.png') and n not in before])
@@ -283,7 +305,117 @@ def case_tooltip_gtk(session, built):
     return program, log
 
 
+def gtk_menu_capture(session, keys, shots, hotkey):
+    """gtk3-demo's menu open, captured with hotkey; the demo is closed
+    after."""
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    capture_and_compare(session, keys, shots, window, [menu], hotkey=hotkey)
+    demo.terminate()
+    demo.wait(30)
+    wait_for('the demo\'s windows are gone', lambda: not [w for w in session.state()['windows']
+                                                          if w['pid'] == demo.pid])
+
+
+# vistrel's form: the hotkey field and the "変更" button, from the window's
+# top left (under the title bar Qt draws).
+FIELD, CHANGE = (70, 46), (184, 50)
+
+
+def centre(frame):
+    x, y, w, h = frame
+    return x + w // 2, y + h // 2
+
+
+def click_in(keys, window, at):
+    wx, wy, _, _ = window['frame']
+    keys.move_to(wx + at[0], wy + at[1])
+    keys.click()
+
+
+def case_hotkey_given(session, built):
+    """--hotkey Ctrl+Shift+F2: that combination captures."""
+    program, keys, shots, log = start(session, built, ['--hotkey', 'Ctrl+Shift+F2'])
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'Shift_L', 'F2'))
+    return program, log
+
+
+def case_hotkey_kept(session, built):
+    """Ctrl+Shift+F2 typed into the field and "変更": it captures, it is
+    written to vistrel.conf under XDG_CONFIG_HOME, and the next start holds
+    it."""
+    program, keys, shots, log = start(session, built)
+    form = only(session.state(), lambda w: w['pid'] == program.pid)
+    click_in(keys, form, FIELD)
+    keys.combination('Control_L', 'Shift_L', 'F2')
+    click_in(keys, form, CHANGE)
+    conf = os.path.join(session.env['XDG_CONFIG_HOME'], 'vistrel', 'vistrel.conf')
+
+    def kept():
+        if not os.path.exists(conf):
+            return None
+        with open(conf) as f:
+            return 'combination=Ctrl + Shift + F2' in f.read().split('\n')
+    wait_for('the chosen combination is written to vistrel.conf', kept)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'Shift_L', 'F2'))
+    end(program, log)
+    program, log = launch(session, run=2)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'Shift_L', 'F2'))
+    return program, log
+
+
+def case_hotkey_refused(session, built):
+    """Ctrl+Shift+F5 typed into the field, then taken by the desktop (a
+    workspace keybinding of mutter's settings) before "変更": the usual box,
+    and Ctrl+F1 still captures."""
+    program, keys, shots, log = start(session, built)
+    form = only(session.state(), lambda w: w['pid'] == program.pid)
+    check(not session.taken('<Control><Shift>F5'), 'Ctrl+Shift+F5 is free at first')
+    click_in(keys, form, FIELD)
+    keys.combination('Control_L', 'Shift_L', 'F5')
+    subprocess.run(['gsettings', 'set', 'org.gnome.desktop.wm.keybindings', 'switch-to-workspace-4',
+                    "['<Control><Shift>F5']"], env=session.env, check=True)
+    wait_for('the desktop holds Ctrl+Shift+F5', lambda: session.taken('<Control><Shift>F5'))
+    click_in(keys, form, CHANGE)
+    box = wait_for('vistrel shows a box', lambda: only(
+        session.state(), lambda w: w['pid'] == program.pid and w['id'] != form['id']))
+    # Its text, selected with the pointer along its first line (from its
+    # first character, right of the icon under the title bar Qt draws, to the
+    # box's right edge), pasted by a Wayland program from the primary
+    # selection.
+    bx, by, bw, _ = box['frame']
+    keys.move_to(bx + 81, by + 50)
+    keys.button(True)
+    keys.move_to(bx + bw - 4, by + 50)
+    keys.button(False)
+    pasted = os.path.join(session.work, 'box.txt')
+    texts = []
+
+    def line_selected():
+        # The selection grows as the program handles the pointer's motion.
+        reader = session.spawn(['/usr/bin/python3', os.path.join(HERE, 'clipboard_reader.py'), pasted,
+                                'text/plain;charset=utf-8', 'primary'], env=dict(session.env, GDK_BACKEND='wayland'))
+        if reader.wait(20) != 0:
+            raise Failure('a Wayland program could not paste the primary selection')
+        with open(pasted, encoding='utf-8') as f:
+            texts.append(f.read())
+        return texts[-1] if 'できません' in texts[-1] else None
+    said = wait_for('the box\'s line is selected', line_selected)
+    print(f'-- selected in turn: {texts}')
+    check('ホットキー Ctrl + Shift + F5 を登録できません.' in said, f'the box says the combination is refused: {said}')
+    wait_for('the box is focused again', lambda: (lambda s: s['focus'] == box['id'] or (
+        keys.move_to(*centre(box['frame'])) or keys.click()))(session.state()))
+    keys.combination('Return')
+    wait_for('the box is closed', lambda: only(session.state(), lambda w: w['id'] == box['id']) is None)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'F1'))
+    return program, log
+
+
 CASES = {
+    'hotkey.refused': case_hotkey_refused,
+    'hotkey.given': case_hotkey_given,
+    'hotkey.kept': case_hotkey_kept,
     'menu.gtk': case_menu_gtk,
     'menu.qt': case_menu_qt,
     'submenu.gtk': case_submenu_gtk,
@@ -294,11 +426,7 @@ CASES = {
 
 def run(session, built, case):
     program, log = CASES[case](session, built)
-    program.terminate()
-    status = program.wait(30)
-    with open(log) as f:
-        said = f.read()
-    check(status == 0, f'vistrel ends with 0 on SIGTERM (exit {status}; it said:\n{said})')
+    said = end(program, log)
     if os.environ.get('VISTREL_E2E_SHOW_LOG') == '1':
         print(said)
 
