@@ -1,7 +1,10 @@
 """A Wayland program of the test's own that pastes: it shows a window and,
 once the window has the keyboard focus (Wayland offers the clipboard only
 then), writes the clipboard's image/png bytes into the file it is given and
-quits. Usage: GDK_BACKEND=wayland clipboard_reader.py FILE"""
+quits; with a TYPE, the bytes of that type instead (a box's text,
+"text/plain;charset=utf-8"), and with "primary" after it, from the primary
+selection (text selected with the pointer).
+Usage: GDK_BACKEND=wayland clipboard_reader.py FILE [TYPE [primary]]"""
 import sys
 
 import gi
@@ -14,8 +17,8 @@ window = Gtk.Window(title='clipboard reader')
 window.set_default_size(200, 100)
 
 
-clipboard = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
-png = Gdk.Atom.intern('image/png', False)
+clipboard = Gtk.Clipboard.get(Gdk.SELECTION_PRIMARY if sys.argv[3:] == ['primary'] else Gdk.SELECTION_CLIPBOARD)
+png = Gdk.Atom.intern(sys.argv[2] if len(sys.argv) > 2 else 'image/png', False)
 
 
 def received(clipboard, selection):

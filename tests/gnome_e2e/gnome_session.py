@@ -211,6 +211,11 @@ class GnomeSession:
         frames ([x, y, width, height]), bottom first."""
         return json.loads(self._probe_call('State')[0])
 
+    def taken(self, accelerator):
+        """Whether the shell holds accelerator ("<Control><Shift>F5")
+        already: a grab of it fails."""
+        return self._probe_call('Taken', GLib.Variant('(s)', (accelerator,)), '(b)')[0]
+
     def screenshot(self, path, cursor=True):
         """The whole screen as the shell's own screenshot service makes it."""
         self._probe_call('Screenshot', GLib.Variant('(bs)', (cursor, path)), '(b)')

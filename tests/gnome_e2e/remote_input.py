@@ -9,7 +9,7 @@ SERVICE = 'org.gnome.Mutter.RemoteDesktop'
 BUTTON_LEFT = 0x110
 KEYSYMS = {
     'Control_L': 0xffe3, 'Shift_L': 0xffe1, 'Alt_L': 0xffe9, 'Escape': 0xff1b, 'Return': 0xff0d,
-    'F1': 0xffbe, 'F2': 0xffbf, 'F5': 0xffc2, 'F10': 0xffc7, 'Down': 0xff54,
+    'c': 0x63, 'F1': 0xffbe, 'F2': 0xffbf, 'F5': 0xffc2, 'F10': 0xffc7, 'Down': 0xff54,
 }
 
 
@@ -55,6 +55,9 @@ class RemoteInput:
             self._session_call('NotifyPointerMotionRelative', GLib.Variant('(dd)', (x - px, y - py)))
             return False
         wait_for(f'the pointer is at {x}, {y}', arrived)
+
+    def button(self, pressed, button=BUTTON_LEFT):
+        self._session_call('NotifyPointerButton', GLib.Variant('(ib)', (button, pressed)))
 
     def click(self, button=BUTTON_LEFT):
         self._session_call('NotifyPointerButton', GLib.Variant('(ib)', (button, True)))

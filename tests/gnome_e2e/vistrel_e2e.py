@@ -6,7 +6,18 @@ screenshot there and white elsewhere, leaves the menu open, and puts the
 same picture on the clipboard for a Wayland program to paste; turned off
 while vistrel runs, the extension's going is said in a box.
 
-Usage: vistrel_e2e.py BUILD_TREE VISTREL
+The same capture, compared the same way, with other popups open: the Qt 5
+menus example's menu, a GTK 3 menu with its submenu, a GTK 3 combo box's
+list reaching past its window, a GTK 3 tooltip.
+
+The hotkey: --hotkey Ctrl+Shift+F2 captures; Ctrl+Shift+F2 chosen with the
+field and "変更" captures, is written to vistrel.conf and held by the next
+start; a combination the desktop takes before "変更" gives the usual box and
+Ctrl+F1 still captures.
+
+Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
+  CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk |
+        hotkey.given | hotkey.kept | hotkey.refused
 """
 import os
 import shutil
@@ -50,7 +61,9 @@ def inside(x, y, box):
     return box[0] <= x < box[2] and box[1] <= y < box[3]
 
 
-def run(session, built):
+def start(session, built, arguments=()):
+    """vistrel installed where the extension answers it, started with the
+    extension turned off: it turns it on and shows its window, focused."""
     # The installed extension answers the vistrel of its installation alone.
     vistrel = session.companion_executable()
     os.makedirs(os.path.dirname(vistrel), exist_ok=True)
@@ -61,34 +74,90 @@ def run(session, built):
     wait_for('the companion is turned off', lambda: not companion_exported(session))
 
     shots = os.path.join(session.work, 'shots')
-    log = os.path.join(session.work, 'vistrel.log')
-    program = session.spawn([vistrel, '--dir', shots, '--format', 'png'],
-                            env=dict(session.env, XDG_CURRENT_DESKTOP='GNOME'), log=log)
-    # Focused first: a window that takes the focus later would take it from
-    # the demo's.
-    wait_for('vistrel\'s window is shown and focused', lambda: (lambda s: only(
-        s, lambda w: w['pid'] == program.pid and w['id'] == s['focus']))(session.state()))
+    program, log = launch(session, arguments)
     with open(log) as f:
         said = f.read()
     check(f'enabling the GNOME Shell extension {COMPANION_UUID}' in said, 'vistrel turned the extension on')
     check(companion_exported(session), 'the companion is on the bus again')
     check(program.poll() is None, 'vistrel runs')
+    return program, keys, shots, log
 
-    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
-    window = wait_for('the GTK menus demo is focused', lambda: (lambda s: only(
-        s, lambda w: w['pid'] == demo.pid and w['title'] == 'Menus' and w['id'] == s['focus']))(session.state()))
-    wx, wy, _, _ = window['frame']
-    keys.move_to(wx + 20, wy + 50)
-    keys.click()
-    menu = wait_for('its menu is open', lambda: only(
-        session.state(), lambda w: w['pid'] == demo.pid and w['type'] == DROPDOWN_MENU))
 
-    keys.combination('Control_L', 'F1')
+def launch(session, arguments=(), run=1):
+    """The installed vistrel started, its window shown and focused."""
+    shots = os.path.join(session.work, 'shots')
+    log = os.path.join(session.work, f'vistrel-{run}.log')
+    program = session.spawn([session.companion_executable(), '--dir', shots, '--format', 'png', *arguments],
+                            env=dict(session.env, XDG_CURRENT_DESKTOP='GNOME'), log=log)
+    # Focused first: a window that takes the focus later would take it from
+    # the demo's.
+    wait_for('vistrel\'s window is shown and focused', lambda: (lambda s: only(
+        s, lambda w: w['pid'] == program.pid and w['id'] == s['focus']))(session.state()))
+    return program, log
+
+
+def end(program, log):
+    program.terminate()
+    status = program.wait(30)
+    with open(log) as f:
+        said = f.read()
+    check(status == 0, f'vistrel ends with 0 on SIGTERM (exit {status}; it said:\n{said})')
+    return said
+
+
+def popups_of(state, pid):
+    """The program's windows that are neither normal windows nor dialogs:
+    its menus, lists and tooltips."""
+    return [w for w in state['windows'] if w['pid'] == pid and w['type'] not in (0, 3, 4)]
+
+
+def give_sprite(session, keys, x, y):
+    """A program answers the pointer's entering its surface with a sprite;
+    one that was busy (Qt opening its menu) may answer with a stale serial,
+    which the shell ignores, and show none: the pointer leaves and comes
+    back until it has one."""
+    def pointer_has_sprite():
+        if session.state()['sprite']:
+            return True
+        keys.move_to(1279, 799)
+        keys.move_to(x, y)
+        return False
+    wait_for('the program has given the pointer its sprite', pointer_has_sprite)
+
+
+def capture_and_compare(session, keys, shots, window, popups, control_held=False, hotkey=('Control_L', 'F1')):
+    """Ctrl+F1 gives one PNG of the window and its popups: the shell's own
+    screenshot inside them, pointer drawn, white elsewhere in their box; the
+    popups stay open. control_held: Ctrl is down already, F1 completes the
+    combination and Ctrl is let go once the capture is saved. Returns the
+    capture."""
+    # A popup may still be fading in or being drawn: the screen holds still
+    # first, two screenshots in a row equal.
+    seen = []
+
+    def screen_still():
+        path = os.path.join(session.work, f'still-{len(seen) % 2}.png')
+        seen.append(Image.open(session.screenshot(path, cursor=True)).convert('RGB').tobytes())
+        return len(seen) > 1 and seen[-1] == seen[-2]
+    wait_for('the screen holds still', screen_still)
+    before = set(os.listdir(shots)) if os.path.isdir(shots) else set()
+    if control_held:
+        keys.combination('F1')
+    else:
+        keys.combination(*hotkey)
     # The capture is named only once it is complete.
-    names = wait_for('a capture is saved', lambda: [n for n in os.listdir(shots) if n.endswith('.png')])
+    names = wait_for('a capture is saved', lambda: [n for n in os.listdir(shots)
+                                                    if n.endswith('.png') and n not in before])
+    if control_held:
+        keys.key('Control_L', False)
     check(len(names) == 1, f'one capture: {names}')
     state = session.state()
-    check(only(state, lambda w: w['id'] == menu['id']) is not None, 'the menu is still open')
+    for popup in popups:
+        check(only(state, lambda w: w['id'] == popup['id']) is not None, f'the popup {popup["id"]} is still open')
+    # As the shell has them now (a popup may be laid out again after it first
+    # shows).
+    now = {w['id']: w for w in state['windows']}
+    window, popups = now[window['id']], [now[p['id']] for p in popups]
     screen = Image.open(session.screenshot(os.path.join(session.work, 'screen.png'), cursor=True)).convert('RGB')
     bare = Image.open(session.screenshot(os.path.join(session.work, 'bare.png'), cursor=False)).convert('RGB')
     # Where the two screenshots differ is the pointer's sprite: the shell
@@ -96,26 +165,61 @@ def run(session, built):
     sprite = ImageChops.difference(screen, bare).getbbox()
     check(sprite is not None, f'the shell draws the pointer at {sprite}')
     capture = Image.open(os.path.join(shots, names[0])).convert('RGB')
-    boxes = [ltrb(window['frame']), ltrb(menu['frame'])]
+    boxes = [ltrb(window['frame'])] + [ltrb(p['frame']) for p in popups]
     left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
     right, bottom = max(b[2] for b in boxes), max(b[3] for b in boxes)
-    check(capture.size == (right - left, bottom - top), f'the capture is the window with its menu: {capture.size}')
+    check(capture.size == (right - left, bottom - top),
+          f'the capture is the window with its {len(popups)} popups: {capture.size}')
     wrong = 0
     pointer_drawn = False
     for y in range(capture.size[1]):
         for x in range(capture.size[0]):
             sx, sy = x + left, y + top
-            wanted = screen.getpixel((sx, sy)) if any(inside(sx, sy, b) for b in boxes) else (255, 255, 255)
+            kept = any(inside(sx, sy, b) for b in boxes)
+            wanted = screen.getpixel((sx, sy)) if kept else (255, 255, 255)
             got = capture.getpixel((x, y))
-            on_sprite = inside(sx, sy, sprite) and any(inside(sx, sy, b) for b in boxes)
+            on_sprite = inside(sx, sy, sprite) and kept
             if on_sprite and got != bare.getpixel((sx, sy)):
                 pointer_drawn = True
             allowed = 1 if on_sprite else 0
             if max(abs(a - b) for a, b in zip(got, wanted)) > allowed:
-                print(f'-- ({sx}, {sy}): {got}, the screen {wanted}')
+                if wrong < 20:
+                    print(f'-- ({sx}, {sy}): {got}, the screen {wanted}')
                 wrong += 1
-    check(wrong == 0, f'the screen inside the window and the menu, white elsewhere ({wrong} pixels differ)')
+    check(wrong == 0, f'the screen inside the window and its popups, white elsewhere ({wrong} pixels differ)')
     check(pointer_drawn, 'the pointer is in the capture')
+    return capture
+
+
+def focused_window(session, process, title):
+    return wait_for(f'the window "{title}" is focused', lambda: (lambda s: only(
+        s, lambda w: w['pid'] == process.pid and w['title'] == title and w['id'] == s['focus']))(session.state()))
+
+
+def qt_menus_example():
+    files = subprocess.run(['dpkg', '-L', 'qtbase5-examples'], capture_output=True, text=True).stdout.split()
+    return next(f for f in files if f.endswith('/mainwindows/menus/menus'))
+
+
+def open_menu(session, keys, process, window, dx, dy):
+    """A click on the first title of the menu bar, (dx, dy) from the window's
+    top left, opens its menu."""
+    wx, wy, _, _ = window['frame']
+    keys.move_to(wx + dx, wy + dy)
+    keys.click()
+    menu = wait_for('its menu is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), process.pid)))
+    give_sprite(session, keys, wx + dx, wy + dy)
+    return menu
+
+
+def case_menu_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    check(menu['type'] == DROPDOWN_MENU, 'the menu is a dropdown menu')
+    capture = capture_and_compare(session, keys, shots, window, [menu])
 
     # The clipboard: a Wayland program pastes the same picture.
     keys.combination('Escape')
@@ -133,20 +237,204 @@ def run(session, built):
     box = wait_for('vistrel shows a box', lambda: only(
         session.state(), lambda w: w['pid'] == program.pid and w['title'] != 'Form1'))
     check(True, f'a box of vistrel\'s when the extension is turned off: {box["title"]}')
+    return program, log
 
-    program.terminate()
-    status = program.wait(30)
-    with open(log) as f:
-        said = f.read()
-    check(status == 0, f'vistrel ends with 0 on SIGTERM (exit {status}; it said:\n{said})')
+
+def case_menu_qt(session, built):
+    program, keys, shots, log = start(session, built)
+    example = session.spawn([qt_menus_example()], env=dict(session.env, QT_QPA_PLATFORM='wayland'))
+    window = focused_window(session, example, 'Menus')
+    menu = open_menu(session, keys, example, window, 20, 40)
+    capture_and_compare(session, keys, shots, window, [menu])
+    return program, log
+
+
+def case_submenu_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    # The pointer on the menu's first entry opens that entry's submenu.
+    mx, my, _, _ = menu['frame']
+    keys.move_to(mx + 30, my + 16)
+    popups = wait_for('its submenu is open', lambda: (lambda p: p if len(p) == 2 else None)(
+        popups_of(session.state(), demo.pid)))
+    give_sprite(session, keys, mx + 30, my + 16)
+    check(any(p['id'] == menu['id'] for p in popups), 'the menu is still open beside its submenu')
+    capture_and_compare(session, keys, shots, window, popups)
+    return program, log
+
+
+def own_window(session, kind):
+    return session.spawn(['/usr/bin/python3', os.path.join(HERE, 'popup_window.py'), kind],
+                         env=dict(session.env, GDK_BACKEND='wayland'))
+
+
+def case_combo_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    process = own_window(session, 'combo')
+    window = focused_window(session, process, 'Popups')
+    wx, wy, ww, wh = window['frame']
+    # The combo box is the window's last row, at its left.
+    keys.move_to(wx + 30, wy + wh - 20)
+    keys.click()
+    listed = wait_for('its list is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), process.pid)))
+    give_sprite(session, keys, wx + 30, wy + wh - 20)
+    lx, ly, lw, lh = listed['frame']
+    check(ly < wy or ly + lh > wy + wh, f'the list {listed["frame"]} reaches past the window {window["frame"]}')
+    capture_and_compare(session, keys, shots, window, [listed])
+    return program, log
+
+
+def case_tooltip_gtk(session, built):
+    program, keys, shots, log = start(session, built)
+    process = own_window(session, 'tooltip')
+    window = focused_window(session, process, 'Popups')
+    wx, wy, ww, wh = window['frame']
+    # GTK hides a tooltip at any key its window is given, Ctrl too (as a
+    # person's Ctrl+F1 would hide it): Ctrl goes down first, then the
+    # pointer resting on the button, the window's last row, shows its
+    # tooltip, and F1, the shell's, leaves it.
+    keys.key('Control_L', True)
+    keys.move_to(wx + ww // 2, wy + wh - 20)
+    tooltip = wait_for('its tooltip is shown', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), process.pid)))
+    give_sprite(session, keys, wx + ww // 2, wy + wh - 20)
+    capture_and_compare(session, keys, shots, window, [tooltip], control_held=True)
+    return program, log
+
+
+def gtk_menu_capture(session, keys, shots, hotkey):
+    """gtk3-demo's menu open, captured with hotkey; the demo is closed
+    after."""
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='wayland'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    capture_and_compare(session, keys, shots, window, [menu], hotkey=hotkey)
+    demo.terminate()
+    demo.wait(30)
+    wait_for('the demo\'s windows are gone', lambda: not [w for w in session.state()['windows']
+                                                          if w['pid'] == demo.pid])
+
+
+# vistrel's form: the hotkey field and the "変更" button, from the window's
+# top left (under the title bar Qt draws).
+FIELD, CHANGE = (70, 46), (184, 50)
+
+
+def centre(frame):
+    x, y, w, h = frame
+    return x + w // 2, y + h // 2
+
+
+def click_in(keys, window, at):
+    wx, wy, _, _ = window['frame']
+    keys.move_to(wx + at[0], wy + at[1])
+    keys.click()
+
+
+def case_hotkey_given(session, built):
+    """--hotkey Ctrl+Shift+F2: that combination captures."""
+    program, keys, shots, log = start(session, built, ['--hotkey', 'Ctrl+Shift+F2'])
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'Shift_L', 'F2'))
+    return program, log
+
+
+def case_hotkey_kept(session, built):
+    """Ctrl+Shift+F2 typed into the field and "変更": it captures, it is
+    written to vistrel.conf under XDG_CONFIG_HOME, and the next start holds
+    it."""
+    program, keys, shots, log = start(session, built)
+    form = only(session.state(), lambda w: w['pid'] == program.pid)
+    click_in(keys, form, FIELD)
+    keys.combination('Control_L', 'Shift_L', 'F2')
+    click_in(keys, form, CHANGE)
+    conf = os.path.join(session.env['XDG_CONFIG_HOME'], 'vistrel', 'vistrel.conf')
+
+    def kept():
+        if not os.path.exists(conf):
+            return None
+        with open(conf) as f:
+            return 'combination=Ctrl + Shift + F2' in f.read().split('\n')
+    wait_for('the chosen combination is written to vistrel.conf', kept)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'Shift_L', 'F2'))
+    end(program, log)
+    program, log = launch(session, run=2)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'Shift_L', 'F2'))
+    return program, log
+
+
+def case_hotkey_refused(session, built):
+    """Ctrl+Shift+F5 typed into the field, then taken by the desktop (a
+    workspace keybinding of mutter's settings) before "変更": the usual box,
+    and Ctrl+F1 still captures."""
+    program, keys, shots, log = start(session, built)
+    form = only(session.state(), lambda w: w['pid'] == program.pid)
+    check(not session.taken('<Control><Shift>F5'), 'Ctrl+Shift+F5 is free at first')
+    click_in(keys, form, FIELD)
+    keys.combination('Control_L', 'Shift_L', 'F5')
+    subprocess.run(['gsettings', 'set', 'org.gnome.desktop.wm.keybindings', 'switch-to-workspace-4',
+                    "['<Control><Shift>F5']"], env=session.env, check=True)
+    wait_for('the desktop holds Ctrl+Shift+F5', lambda: session.taken('<Control><Shift>F5'))
+    click_in(keys, form, CHANGE)
+    box = wait_for('vistrel shows a box', lambda: only(
+        session.state(), lambda w: w['pid'] == program.pid and w['id'] != form['id']))
+    # Its text, selected with the pointer along its first line (from its
+    # first character, right of the icon under the title bar Qt draws, to the
+    # box's right edge), pasted by a Wayland program from the primary
+    # selection.
+    bx, by, bw, _ = box['frame']
+    keys.move_to(bx + 81, by + 50)
+    keys.button(True)
+    keys.move_to(bx + bw - 4, by + 50)
+    keys.button(False)
+    pasted = os.path.join(session.work, 'box.txt')
+    texts = []
+
+    def line_selected():
+        # The selection grows as the program handles the pointer's motion.
+        reader = session.spawn(['/usr/bin/python3', os.path.join(HERE, 'clipboard_reader.py'), pasted,
+                                'text/plain;charset=utf-8', 'primary'], env=dict(session.env, GDK_BACKEND='wayland'))
+        if reader.wait(20) != 0:
+            raise Failure('a Wayland program could not paste the primary selection')
+        with open(pasted, encoding='utf-8') as f:
+            texts.append(f.read())
+        return texts[-1] if 'できません' in texts[-1] else None
+    said = wait_for('the box\'s line is selected', line_selected)
+    print(f'-- selected in turn: {texts}')
+    check('ホットキー Ctrl + Shift + F5 を登録できません.' in said, f'the box says the combination is refused: {said}')
+    wait_for('the box is focused again', lambda: (lambda s: s['focus'] == box['id'] or (
+        keys.move_to(*centre(box['frame'])) or keys.click()))(session.state()))
+    keys.combination('Return')
+    wait_for('the box is closed', lambda: only(session.state(), lambda w: w['id'] == box['id']) is None)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'F1'))
+    return program, log
+
+
+CASES = {
+    'hotkey.refused': case_hotkey_refused,
+    'hotkey.given': case_hotkey_given,
+    'hotkey.kept': case_hotkey_kept,
+    'menu.gtk': case_menu_gtk,
+    'menu.qt': case_menu_qt,
+    'submenu.gtk': case_submenu_gtk,
+    'combo.gtk': case_combo_gtk,
+    'tooltip.gtk': case_tooltip_gtk,
+}
+
+
+def run(session, built, case):
+    program, log = CASES[case](session, built)
+    said = end(program, log)
     if os.environ.get('VISTREL_E2E_SHOW_LOG') == '1':
         print(said)
 
 
 def main():
-    build_tree, built = sys.argv[1:3]
+    build_tree, built, case = sys.argv[1:4]
     with GnomeSession(build_tree) as session:
-        run(session, built)
+        run(session, built, case)
     print('PASS')
 
 

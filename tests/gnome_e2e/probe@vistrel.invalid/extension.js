@@ -2,7 +2,7 @@
 // companion's: Shell.Screenshot of the whole screen into a file (decoded by
 // the test with Pillow), the windows with their titles and classes (which
 // the companion never reports, so a test can tell them apart), the pointer
-// and whether the shell has settled. No caller check: it exists only in the
+// and whether the shell has settled, whether an accelerator is taken. No caller check: it exists only in the
 // throw-away sessions of the tests.
 const {Gio, GLib, Meta, Shell} = imports.gi;
 const Main = imports.ui.main;
@@ -14,6 +14,10 @@ const PROBE_XML = `<node>
       <arg type="b" direction="in" name="cursor"/>
       <arg type="s" direction="in" name="file"/>
       <arg type="b" direction="out" name="done"/>
+    </method>
+    <method name="Taken">
+      <arg type="s" direction="in" name="accelerator"/>
+      <arg type="b" direction="out" name="taken"/>
     </method>
   </interface>
 </node>`;
@@ -52,6 +56,17 @@ class Probe {
             panel: [Main.panel.x, Main.panel.y, Main.panel.width, Main.panel.height],
             pointer: [x, y], focus: focus ? focus.get_id() : 0, windows,
         });
+    }
+
+    // Whether mutter holds the accelerator already (a keybinding of its
+    // settings, a grab): a grab of it fails. One that succeeds is let go at
+    // once.
+    Taken(accelerator) {
+        const action = global.display.grab_accelerator(accelerator, Meta.KeyBindingFlags.NONE);
+        if (action === Meta.KeyBindingAction.NONE)
+            return true;
+        global.display.ungrab_accelerator(action);
+        return false;
     }
 
     ScreenshotAsync([cursor, file], invocation) {

@@ -1,0 +1,31 @@
+"""A small GTK 3 window of the test's own with a popup to open: "combo" has
+a combo box near its bottom edge whose list, of many entries, reaches past
+the window; "tooltip" has a button with a tooltip. Its title is "Popups".
+Usage: GDK_BACKEND=wayland popup_window.py combo|tooltip"""
+import sys
+
+import gi
+gi.require_version('Gtk', '3.0')
+from gi.repository import Gtk  # noqa: E402
+
+kind = sys.argv[1]
+window = Gtk.Window(title='Popups')
+window.set_default_size(320, 160)
+box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
+box.pack_start(Gtk.Label(label='popups'), True, True, 0)
+if kind == 'combo':
+    widget = Gtk.ComboBoxText()
+    for n in range(24):
+        widget.append_text(f'entry {n}')
+    widget.set_active(12)
+    # Narrower than the window: its list leaves screen beside it, above and
+    # below the window.
+    widget.set_halign(Gtk.Align.START)
+else:
+    widget = Gtk.Button(label='hover me')
+    widget.set_tooltip_text('a tooltip of the test\'s own, two lines long\nand wider than the button')
+box.pack_end(widget, False, False, 4)
+window.add(box)
+window.connect('destroy', Gtk.main_quit)
+window.show_all()
+Gtk.main()
