@@ -65,16 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(vistrel::WithTheFieldsRule(*options.hotKey) == *options.hotKey);
     }
   }
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view a = arguments[i];
-    const bool folderOfDir = i > 0 && arguments[i - 1] == "--dir";
-    const bool formatOfFormat = i > 0 && arguments[i - 1] == "--format" && !folderOfDir;
-    const bool comboOfHotKey = i > 0 && arguments[i - 1] == "--hotkey" && !folderOfDir;
-    if (formatOfFormat) Check(a == "bmp" || a == "png");
-    Check(folderOfDir || formatOfFormat || comboOfHotKey || a == "-h" || a == "--help" ||
-          a == "--dir" || a.starts_with("--dir=") || a == "--format" || a == "--format=bmp" ||
-          a == "--format=png" || a == "--hotkey" || a.starts_with("--hotkey="));
-    if (!folderOfDir && (a == "-h" || a == "--help")) Check(options.help);
+  // Each argument is an option or the value of the option before it, read
+  // from the left as the parser reads them: "--dir --format" makes
+  // "--format" a folder, and what follows it no format.
+  enum class Role { kOption, kFolder, kFormat, kCombination };
+  Role next = Role::kOption;
+  for (const std::string_view a : arguments) {
+    const Role role = next;
+    next = Role::kOption;
+    if (role == Role::kFormat) Check(a == "bmp" || a == "png");
+    if (role != Role::kOption) continue;
+    Check(a == "-h" || a == "--help" || a == "--dir" || a.starts_with("--dir=") || a == "--format" ||
+          a == "--format=bmp" || a == "--format=png" || a == "--hotkey" || a.starts_with("--hotkey="));
+    if (a == "-h" || a == "--help") Check(options.help);
+    if (a == "--dir") next = Role::kFolder;
+    if (a == "--format") next = Role::kFormat;
+    if (a == "--hotkey") next = Role::kCombination;
   }
   return 0;
 }
