@@ -205,7 +205,13 @@ def open_menu(session, keys, process, window, dx, dy):
     """A click on the first title of the menu bar, (dx, dy) from the window's
     top left, opens its menu."""
     wx, wy, _, _ = window['frame']
+    # The program has handled the pointer's coming (it gave its sprite)
+    # before the click: a click before that may be lost on a loaded machine.
+    # The pointer comes from the desktop's corner, so that it enters the
+    # window even where an earlier one stood at the same place.
+    keys.move_to(1279, 799)
     keys.move_to(wx + dx, wy + dy)
+    give_sprite(session, keys, wx + dx, wy + dy)
     keys.click()
     menu = wait_for('its menu is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
         popups_of(session.state(), process.pid)))
@@ -277,6 +283,7 @@ def case_combo_gtk(session, built):
     wx, wy, ww, wh = window['frame']
     # The combo box is the window's last row, at its left.
     keys.move_to(wx + 30, wy + wh - 20)
+    give_sprite(session, keys, wx + 30, wy + wh - 20)
     keys.click()
     listed = wait_for('its list is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
         popups_of(session.state(), process.pid)))
@@ -328,9 +335,13 @@ def centre(frame):
     return x + w // 2, y + h // 2
 
 
-def click_in(keys, window, at):
+def click_in(session, keys, window, at):
+    """A click at (x, y) from the window's top left, once the program has
+    handled the pointer's coming."""
     wx, wy, _, _ = window['frame']
+    keys.move_to(1279, 799)
     keys.move_to(wx + at[0], wy + at[1])
+    give_sprite(session, keys, wx + at[0], wy + at[1])
     keys.click()
 
 
@@ -347,9 +358,9 @@ def case_hotkey_kept(session, built):
     it."""
     program, keys, shots, log = start(session, built)
     form = only(session.state(), lambda w: w['pid'] == program.pid)
-    click_in(keys, form, FIELD)
+    click_in(session, keys, form, FIELD)
     keys.combination('Control_L', 'Shift_L', 'F2')
-    click_in(keys, form, CHANGE)
+    click_in(session, keys, form, CHANGE)
     conf = os.path.join(session.env['XDG_CONFIG_HOME'], 'vistrel', 'vistrel.conf')
 
     def kept():
@@ -372,12 +383,12 @@ def case_hotkey_refused(session, built):
     program, keys, shots, log = start(session, built)
     form = only(session.state(), lambda w: w['pid'] == program.pid)
     check(not session.taken('<Control><Shift>F5'), 'Ctrl+Shift+F5 is free at first')
-    click_in(keys, form, FIELD)
+    click_in(session, keys, form, FIELD)
     keys.combination('Control_L', 'Shift_L', 'F5')
     subprocess.run(['gsettings', 'set', 'org.gnome.desktop.wm.keybindings', 'switch-to-workspace-4',
                     "['<Control><Shift>F5']"], env=session.env, check=True)
     wait_for('the desktop holds Ctrl+Shift+F5', lambda: session.taken('<Control><Shift>F5'))
-    click_in(keys, form, CHANGE)
+    click_in(session, keys, form, CHANGE)
     box = wait_for('vistrel shows a box', lambda: only(
         session.state(), lambda w: w['pid'] == program.pid and w['id'] != form['id']))
     # Its text, selected with the pointer along its first line (from its
