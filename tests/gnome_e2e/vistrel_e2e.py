@@ -335,6 +335,23 @@ def centre(frame):
     return x + w // 2, y + h // 2
 
 
+def placed_window(session, predicate, what='the window'):
+    """The one window predicate takes once the shell has placed it: wholly
+    on the screen and where it stood in the reading before (a slow program's
+    window is listed before it has its place)."""
+    earlier = {}
+
+    def placed():
+        window = only(session.state(), predicate)
+        if window is None:
+            return None
+        x, y, w, h = window['frame']
+        steady = earlier.get('frame') == window['frame']
+        earlier['frame'] = window['frame']
+        return window if steady and x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 800 else None
+    return wait_for(f'{what} has its place on the screen', placed)
+
+
 def click_in(session, keys, window, at):
     """A click at (x, y) from the window's top left, once the program has
     handled the pointer's coming."""
@@ -357,7 +374,7 @@ def case_hotkey_kept(session, built):
     written to vistrel.conf under XDG_CONFIG_HOME, and the next start holds
     it."""
     program, keys, shots, log = start(session, built)
-    form = only(session.state(), lambda w: w['pid'] == program.pid)
+    form = placed_window(session, lambda w: w['pid'] == program.pid, 'vistrel\'s window')
     click_in(session, keys, form, FIELD)
     keys.combination('Control_L', 'Shift_L', 'F2')
     click_in(session, keys, form, CHANGE)
@@ -381,7 +398,7 @@ def case_hotkey_refused(session, built):
     workspace keybinding of mutter's settings) before "変更": the usual box,
     and Ctrl+F1 still captures."""
     program, keys, shots, log = start(session, built)
-    form = only(session.state(), lambda w: w['pid'] == program.pid)
+    form = placed_window(session, lambda w: w['pid'] == program.pid, 'vistrel\'s window')
     check(not session.taken('<Control><Shift>F5'), 'Ctrl+Shift+F5 is free at first')
     click_in(session, keys, form, FIELD)
     keys.combination('Control_L', 'Shift_L', 'F5')
@@ -389,8 +406,7 @@ def case_hotkey_refused(session, built):
                     "['<Control><Shift>F5']"], env=session.env, check=True)
     wait_for('the desktop holds Ctrl+Shift+F5', lambda: session.taken('<Control><Shift>F5'))
     click_in(session, keys, form, CHANGE)
-    box = wait_for('vistrel shows a box', lambda: only(
-        session.state(), lambda w: w['pid'] == program.pid and w['id'] != form['id']))
+    box = placed_window(session, lambda w: w['pid'] == program.pid and w['id'] != form['id'], 'vistrel\'s box')
     # Its text, selected with the pointer along its first line (from its
     # first character, right of the icon under the title bar Qt draws, to the
     # box's right edge), pasted by a Wayland program from the primary
