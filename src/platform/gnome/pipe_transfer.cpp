@@ -15,20 +15,20 @@
 namespace vistrel::gnome {
 namespace {
 
-OwnedFd MakeStopEvent() {
-  OwnedFd event(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-  if (!event.IsOpen()) throw Error(kCannotMakePipe);
+UniqueFd MakeStopEvent() {
+  UniqueFd event(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (!event) throw Error(kCannotMakePipe);
   return event;
 }
 
-void Signal(const OwnedFd& event) {
+void Signal(const UniqueFd& event) {
   const std::uint64_t one = 1;
   [[maybe_unused]] const ssize_t written = ::write(event.Get(), &one, sizeof one);
 }
 
 // Waits until fd is ready for events or stop is written to; false for a
 // stop, a failure or kStallSeconds without anything.
-bool WaitFor(int fd, short events, const OwnedFd& stop) {
+bool WaitFor(int fd, short events, const UniqueFd& stop) {
   pollfd fds[2] = {{fd, events, 0}, {stop.Get(), POLLIN, 0}};
   for (;;) {
     const int ready = ::poll(fds, 2, PipeDrain::kStallSeconds * 1000);
@@ -50,10 +50,10 @@ void MakeNonBlocking(int fd) {
 Pipe MakePipe() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) throw Error(kCannotMakePipe);
-  return Pipe{OwnedFd(ends[0]), OwnedFd(ends[1])};
+  return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
-PipeDrain::PipeDrain(OwnedFd readEnd) : readEnd_(std::move(readEnd)), stop_(MakeStopEvent()) {
+PipeDrain::PipeDrain(UniqueFd readEnd) : readEnd_(std::move(readEnd)), stop_(MakeStopEvent()) {
   MakeNonBlocking(readEnd_.Get());
   thread_ = std::thread([this] { Read(); });
 }
@@ -88,7 +88,7 @@ bool PipeDrain::Finish(std::vector<std::uint8_t>& bytes) {
   return complete_;
 }
 
-PipeFeed::PipeFeed(OwnedFd writeEnd, std::vector<std::uint8_t> bytes)
+PipeFeed::PipeFeed(UniqueFd writeEnd, std::vector<std::uint8_t> bytes)
     : writeEnd_(std::move(writeEnd)), stop_(MakeStopEvent()), bytes_(std::move(bytes)) {
   MakeNonBlocking(writeEnd_.Get());
   thread_ = std::thread([this] { Write(); });

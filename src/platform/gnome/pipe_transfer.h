@@ -4,9 +4,21 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gnome/owned_fd.h"
+#include "platform/posix/unique_fd.h"
 
 namespace vistrel::gnome {
+
+using posix::UniqueFd;
+
+struct Pipe {
+  UniqueFd readEnd;
+  UniqueFd writeEnd;
+};
+
+// Both ends close-on-exec, so no program started later holds one open (and
+// keeps the other side from seeing the end). Raises Error when the system
+// has no descriptors left.
+Pipe MakePipe();
 
 // Reads a pipe to its end on a thread of its own, from the moment it is
 // made: the shell writes a picture while the call that asked for it still
@@ -14,7 +26,7 @@ namespace vistrel::gnome {
 // otherwise leave both waiting on each other.
 class PipeDrain {
  public:
-  explicit PipeDrain(OwnedFd readEnd);
+  explicit PipeDrain(UniqueFd readEnd);
   // Stops reading and lets the thread go.
   ~PipeDrain();
   PipeDrain(const PipeDrain&) = delete;
@@ -30,8 +42,8 @@ class PipeDrain {
  private:
   void Read();
 
-  OwnedFd readEnd_;
-  OwnedFd stop_;  // an eventfd: written to end the read early
+  UniqueFd readEnd_;
+  UniqueFd stop_;  // an eventfd: written to end the read early
   std::vector<std::uint8_t> bytes_;
   bool complete_ = false;
   std::thread thread_;
@@ -42,7 +54,7 @@ class PipeDrain {
 // answer. A reader that goes away early ends the write (no SIGPIPE).
 class PipeFeed {
  public:
-  PipeFeed(OwnedFd writeEnd, std::vector<std::uint8_t> bytes);
+  PipeFeed(UniqueFd writeEnd, std::vector<std::uint8_t> bytes);
   // Stops writing and lets the thread go.
   ~PipeFeed();
   PipeFeed(const PipeFeed&) = delete;
@@ -57,8 +69,8 @@ class PipeFeed {
  private:
   void Write();
 
-  OwnedFd writeEnd_;
-  OwnedFd stop_;
+  UniqueFd writeEnd_;
+  UniqueFd stop_;
   std::vector<std::uint8_t> bytes_;
   bool complete_ = false;
   std::thread thread_;
