@@ -17,7 +17,7 @@ packages=(
   help2man desktop-file-utils man-db
   gnome-shell mutter gjs libglib2.0-bin libglib2.0-dev gir1.2-glib-2.0 qtwayland5 qt6-wayland
   kwin-wayland libkf5service-bin qdbus-qt5 plasma-wayland-protocols libwayland-dev libwayland-bin python3-dbus
-  libgl1-mesa-dri libegl-mesa0 kwin-style-breeze qtchooser kde-spectacle
+  libgl1-mesa-dri libegl-mesa0 kwin-style-breeze qtchooser kde-spectacle wl-clipboard
 )
 
 missing=()
