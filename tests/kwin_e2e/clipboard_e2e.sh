@@ -6,7 +6,8 @@
 # pixels offered. A second offer takes the first one's place and the first
 # picture is let go; a program that asks and never reads holds up no paste;
 # another program's copy takes the clipboard, the picture is let go, and the
-# next offer is pasted again.
+# next offer is pasted again; with the compositor gone, the next offer
+# raises the error the program shows.
 # Usage: clipboard_e2e.sh (VISTREL_KWIN_CLIPBOARD_DRIVER and
 # VISTREL_KWIN_STALLED_PASTE name the helpers)
 set -euo pipefail
@@ -72,4 +73,12 @@ ask "offer $KWIN_WORK/third 64 48 33" "offered $KWIN_WORK/third"
 paste image/png third
 kill -0 "$driver" || fail "the driver ended"
 grep '^error' "$answers" && fail "the clipboard raised an error"
-echo "PASS: pasted as offered, replaced, past stalled readers, after another program's copy"
+
+# The compositor gone: the next offer raises the error the box shows, and
+# the program goes on.
+kill "${KWIN_PIDS[0]}"
+wait "${KWIN_PIDS[0]}" || true
+ask "offer $KWIN_WORK/fourth 8 8 44" \
+  "error Vistrel lost its connection to the Wayland compositor: the capture is not on the clipboard"
+kill -0 "$driver" || fail "the driver ended with the compositor"
+echo "PASS: pasted as offered, replaced, past stalled readers, after another program's copy; the compositor's end said"
