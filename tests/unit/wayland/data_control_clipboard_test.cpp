@@ -40,18 +40,17 @@ class RuntimeFolder {
 class SeatOnlyCompositor {
  public:
   SeatOnlyCompositor() : display_(wl_display_create()), stop_(::eventfd(0, EFD_CLOEXEC)) {
-    socket_ = wl_display_add_socket_auto(display_);
-    wl_global_create(display_, &wl_seat_interface, 1, nullptr, &BindSeat);
-    wl_event_loop_add_fd(wl_display_get_event_loop(display_), stop_, WL_EVENT_READABLE, &Stop, display_);
-    thread_ = std::thread([this] { wl_display_run(display_); });
+    socket_ = wl_display_add_socket_auto(display_.get());
+    wl_global_create(display_.get(), &wl_seat_interface, 1, nullptr, &BindSeat);
+    stopping_.reset(wl_event_loop_add_fd(wl_display_get_event_loop(display_.get()), stop_.Get(), WL_EVENT_READABLE,
+                                         &Stop, display_.get()));
+    thread_ = std::thread([this] { wl_display_run(display_.get()); });
   }
   ~SeatOnlyCompositor() {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(stop_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(stop_.Get(), &one, sizeof one);
     thread_.join();
-    wl_display_destroy_clients(display_);
-    wl_display_destroy(display_);
-    ::close(stop_);
+    wl_display_destroy_clients(display_.get());
   }
   SeatOnlyCompositor(const SeatOnlyCompositor&) = delete;
   SeatOnlyCompositor& operator=(const SeatOnlyCompositor&) = delete;
@@ -67,8 +66,9 @@ class SeatOnlyCompositor {
     return 0;
   }
 
-  wl_display* display_;
-  int stop_;
+  WaylandObject<wl_display, wl_display_destroy> display_;
+  posix::UniqueFd stop_;
+  WaylandObject<wl_event_source, wl_event_source_remove> stopping_;
   const char* socket_ = nullptr;
   std::thread thread_;
 };
