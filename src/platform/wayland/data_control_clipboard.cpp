@@ -45,7 +45,6 @@ constexpr wl_registry_listener kRegistryListener{Global, GlobalRemoved};
 // Version 1 of each: the clipboard alone. Version 2 of the device adds the
 // primary selection, which the program does not set.
 struct DataControlClipboard::Globals {
-  Registry registry;
   Seat seat;
   Manager manager;
   Device device;
@@ -60,17 +59,18 @@ struct DataControlClipboard::Offer {
 };
 
 DataControlClipboard::DataControlClipboard(ImageEncoder& png) : png_(png), globals_(std::make_unique<Globals>()) {
-  wl_display* display = connection_.Get();
+  // The registry is asked once and ended with its listener, which points
+  // here: globals announced later (a monitor plugged in) concern nothing
+  // the clipboard binds.
   Announced announced;
-  globals_->registry.reset(wl_display_get_registry(display));
-  wl_registry_add_listener(globals_->registry.get(), &kRegistryListener, &announced);
+  const Registry registry(wl_display_get_registry(connection_.Get()));
+  wl_registry_add_listener(registry.get(), &kRegistryListener, &announced);
   connection_.Roundtrip();
   if (announced.manager == 0) throw Error(kNoDataControl);
   if (announced.seat == 0) throw Error(kNoSeat);
   globals_->manager.reset(static_cast<zwlr_data_control_manager_v1*>(
-      wl_registry_bind(globals_->registry.get(), announced.manager, &zwlr_data_control_manager_v1_interface, 1)));
-  globals_->seat.reset(
-      static_cast<wl_seat*>(wl_registry_bind(globals_->registry.get(), announced.seat, &wl_seat_interface, 1)));
+      wl_registry_bind(registry.get(), announced.manager, &zwlr_data_control_manager_v1_interface, 1)));
+  globals_->seat.reset(static_cast<wl_seat*>(wl_registry_bind(registry.get(), announced.seat, &wl_seat_interface, 1)));
   globals_->device.reset(zwlr_data_control_manager_v1_get_data_device(globals_->manager.get(), globals_->seat.get()));
   static constexpr zwlr_data_control_device_v1_listener kDeviceListener{&DataOffer, &Selection, &Finished,
                                                                         nullptr};
@@ -128,11 +128,14 @@ void DataControlClipboard::Selection(void* self, zwlr_data_control_device_v1*, z
   static_cast<DataControlClipboard*>(self)->globals_->incoming.reset();
 }
 
-// The seat has gone: the device can set nothing any more.
+// The seat has gone: the device can set nothing any more, and is ended as
+// the protocol asks.
 void DataControlClipboard::Finished(void* self, zwlr_data_control_device_v1*) {
   auto& clipboard = *static_cast<DataControlClipboard*>(self);
   clipboard.ended_ = true;
   clipboard.offer_.reset();
+  clipboard.globals_->incoming.reset();
+  clipboard.globals_->device.reset();
 }
 
 }  // namespace vistrel::wayland

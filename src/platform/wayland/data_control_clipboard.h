@@ -10,7 +10,6 @@
 #include "platform/wayland/encoded_picture.h"
 #include "platform/wayland/outgoing_pastes.h"
 
-struct wl_registry;
 struct wl_seat;
 struct zwlr_data_control_manager_v1;
 struct zwlr_data_control_device_v1;
