@@ -22,7 +22,7 @@ import vistrel_e2e  # noqa: E402
 def main():
     build_tree, built = sys.argv[1:3]
     presses = int(sys.argv[3]) if len(sys.argv) > 3 else 20
-    with GnomeSession(build_tree, monitor='1600x1000') as session:
+    with GnomeSession(build_tree, monitors=('1600x1000',)) as session:
         program, keys, shots, log = vistrel_e2e.start(session, built)
         process = session.spawn(['/usr/bin/python3', os.path.join(vistrel_e2e.HERE, 'popup_window.py'), 'menu',
                                  '1200x800'], env=dict(session.env, GDK_BACKEND='wayland'))

@@ -8,7 +8,8 @@ while vistrel runs, the extension's going is said in a box.
 
 The same capture, compared the same way, with other popups open: the Qt 5
 menus example's menu, a GTK 3 menu with its submenu, a GTK 3 combo box's
-list reaching past its window, a GTK 3 tooltip.
+list reaching past its window, a GTK 3 tooltip; and of X11 programs through
+the shell's Xwayland: GTK 3's menu, xterm's.
 
 The hotkey: --hotkey Ctrl+Shift+F2 captures; Ctrl+Shift+F2 chosen with the
 field and "変更" captures, is written to vistrel.conf and held by the next
@@ -17,6 +18,7 @@ Ctrl+F1 still captures.
 
 Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
   CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk |
+        menu.x11.gtk | menu.x11.xterm |
         hotkey.given | hotkey.kept | hotkey.refused
 """
 import os
@@ -31,6 +33,8 @@ from remote_input import RemoteInput
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DROPDOWN_MENU = 9
+POPUP_MENU = 10
+OVERRIDE_OTHER = 15
 
 
 def check(condition, what):
@@ -439,6 +443,41 @@ def case_hotkey_refused(session, built):
     return program, log
 
 
+def case_menu_x11_gtk(session, built):
+    """GTK 3 on Xwayland: its menu is an override-redirect window the shell
+    types POPUP_MENU (its shadow counted in: the shell reads no frame extents
+    of an override-redirect window)."""
+    program, keys, shots, log = start(session, built)
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='x11'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    check(menu['type'] == POPUP_MENU, f'the menu is an X11 popup menu (type {menu["type"]})')
+    capture_and_compare(session, keys, shots, window, [menu])
+    return program, log
+
+
+def case_menu_x11_xterm(session, built):
+    """xterm's menu of Ctrl and the left button, held down: an untyped
+    override-redirect window (OVERRIDE_OTHER) of the terminal's process."""
+    program, keys, shots, log = start(session, built)
+    term = session.spawn(['xterm', '-T', 'Terminal', '-geometry', '50x10'])
+    window = focused_window(session, term, 'Terminal')
+    wx, wy, ww, wh = window['frame']
+    at = (wx + ww // 2, wy + wh // 2)
+    keys.move_to(1279, 799)
+    keys.move_to(*at)
+    give_sprite(session, keys, *at)
+    keys.key('Control_L', True)
+    keys.button(True)
+    menu = wait_for('its menu is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), term.pid)))
+    check(menu['type'] == OVERRIDE_OTHER, f'the menu is an untyped override-redirect window (type {menu["type"]})')
+    give_sprite(session, keys, *at)
+    capture_and_compare(session, keys, shots, window, [menu], control_held=True)
+    keys.button(False)
+    return program, log
+
+
 CASES = {
     'hotkey.refused': case_hotkey_refused,
     'hotkey.given': case_hotkey_given,
@@ -448,6 +487,13 @@ CASES = {
     'submenu.gtk': case_submenu_gtk,
     'combo.gtk': case_combo_gtk,
     'tooltip.gtk': case_tooltip_gtk,
+    'menu.x11.gtk': case_menu_x11_gtk,
+    'menu.x11.xterm': case_menu_x11_xterm,
+}
+# What a case needs of its session beyond one monitor without Xwayland.
+SESSIONS = {
+    'menu.x11.gtk': {'x11': True},
+    'menu.x11.xterm': {'x11': True},
 }
 
 
@@ -460,7 +506,7 @@ def run(session, built, case):
 
 def main():
     build_tree, built, case = sys.argv[1:4]
-    with GnomeSession(build_tree) as session:
+    with GnomeSession(build_tree, **SESSIONS.get(case, {})) as session:
         run(session, built, case)
     print('PASS')
 

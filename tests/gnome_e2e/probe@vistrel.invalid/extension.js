@@ -15,6 +15,7 @@ const PROBE_XML = `<node>
       <arg type="s" direction="in" name="file"/>
       <arg type="b" direction="out" name="done"/>
     </method>
+    <method name="X11"><arg type="s" direction="out" name="json"/></method>
     <method name="Taken">
       <arg type="s" direction="in" name="accelerator"/>
       <arg type="b" direction="out" name="taken"/>
@@ -56,6 +57,12 @@ class Probe {
             panel: [Main.panel.x, Main.panel.y, Main.panel.width, Main.panel.height],
             pointer: [x, y], focus: focus ? focus.get_id() : 0, windows,
         });
+    }
+
+    // The X display of the shell's Xwayland, as the shell would hand it to
+    // the programs it starts (empty without Xwayland).
+    X11() {
+        return JSON.stringify({display: GLib.getenv('DISPLAY') ?? '', xauthority: GLib.getenv('XAUTHORITY') ?? ''});
     }
 
     // Whether mutter holds the accelerator already (a keybinding of its
