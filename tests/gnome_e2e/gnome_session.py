@@ -226,8 +226,8 @@ class GnomeSession:
             return False
 
     def state(self):
-        """The probe's view: pointer, focus and the windows with titles and
-        frames ([x, y, width, height]), bottom first."""
+        """The probe's view: pointer, focus, the monitors and the windows
+        with titles and frames (each [x, y, width, height]), bottom first."""
         return json.loads(self._probe_call('State')[0])
 
     def x11_display(self):
@@ -236,6 +236,12 @@ class GnomeSession:
         if not x11['display']:
             raise Failure('the shell runs no Xwayland')
         return {'DISPLAY': x11['display'], 'XAUTHORITY': x11['xauthority']}
+
+    def move(self, window, x, y):
+        """Moves the window's frame to (x, y) as a drag would; the shell
+        answers before it has moved it."""
+        if not self._probe_call('Move', GLib.Variant('(tii)', (window, x, y)), '(b)')[0]:
+            raise Failure(f'no window {window} to move')
 
     def taken(self, accelerator):
         """Whether the shell holds accelerator ("<Control><Shift>F5")

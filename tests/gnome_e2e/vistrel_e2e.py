@@ -9,7 +9,9 @@ while vistrel runs, the extension's going is said in a box.
 The same capture, compared the same way, with other popups open: the Qt 5
 menus example's menu, a GTK 3 menu with its submenu, a GTK 3 combo box's
 list reaching past its window, a GTK 3 tooltip; and of X11 programs through
-the shell's Xwayland: GTK 3's menu, xterm's.
+the shell's Xwayland: GTK 3's menu, xterm's. On two monitors side by side,
+the second smaller: a window with its menu on the second, and one across
+both that reaches below the second, whose part no monitor shows is white.
 
 The hotkey: --hotkey Ctrl+Shift+F2 captures; Ctrl+Shift+F2 chosen with the
 field and "変更" captures, is written to vistrel.conf and held by the next
@@ -18,7 +20,7 @@ Ctrl+F1 still captures.
 
 Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
   CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk |
-        menu.x11.gtk | menu.x11.xterm |
+        menu.x11.gtk | menu.x11.xterm | monitor.second | monitor.across |
         hotkey.given | hotkey.kept | hotkey.refused
 """
 import os
@@ -63,6 +65,11 @@ def ltrb(frame):
 
 def inside(x, y, box):
     return box[0] <= x < box[2] and box[1] <= y < box[3]
+
+
+def intersection(a, b):
+    cut = (max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3]))
+    return cut if cut[0] < cut[2] and cut[1] < cut[3] else None
 
 
 def start(session, built, arguments=()):
@@ -129,12 +136,14 @@ def give_sprite(session, keys, x, y):
     wait_for('the program has given the pointer its sprite', pointer_has_sprite)
 
 
-def capture_and_compare(session, keys, shots, window, popups, control_held=False, hotkey=('Control_L', 'F1')):
+def capture_and_compare(session, keys, shots, window, popups, control_held=False, hotkey=('Control_L', 'F1'),
+                        monitors=None):
     """Ctrl+F1 gives one PNG of the window and its popups: the shell's own
     screenshot inside them, pointer drawn, white elsewhere in their box; the
     popups stay open. control_held: Ctrl is down already, F1 completes the
-    combination and Ctrl is let go once the capture is saved. Returns the
-    capture."""
+    combination and Ctrl is let go once the capture is saved. monitors: the
+    screen's monitors ([l, t, r, b]) when they leave parts of it unshown,
+    which are white too. Returns the capture."""
     # A popup may still be fading in or being drawn: the screen holds still
     # first, two screenshots in a row equal.
     seen = []
@@ -169,9 +178,11 @@ def capture_and_compare(session, keys, shots, window, popups, control_held=False
     sprite = ImageChops.difference(screen, bare).getbbox()
     check(sprite is not None, f'the shell draws the pointer at {sprite}')
     capture = Image.open(os.path.join(shots, names[0])).convert('RGB')
+    shown = monitors or [(0, 0) + screen.size]
     boxes = [ltrb(window['frame'])] + [ltrb(p['frame']) for p in popups]
-    left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
-    right, bottom = max(b[2] for b in boxes), max(b[3] for b in boxes)
+    parts = [cut for cut in (intersection(b, m) for b in boxes for m in shown) if cut]
+    left, top = min(b[0] for b in parts), min(b[1] for b in parts)
+    right, bottom = max(b[2] for b in parts), max(b[3] for b in parts)
     check(capture.size == (right - left, bottom - top),
           f'the capture is the window with its {len(popups)} popups: {capture.size}')
     wrong = 0
@@ -179,7 +190,7 @@ def capture_and_compare(session, keys, shots, window, popups, control_held=False
     for y in range(capture.size[1]):
         for x in range(capture.size[0]):
             sx, sy = x + left, y + top
-            kept = any(inside(sx, sy, b) for b in boxes)
+            kept = any(inside(sx, sy, b) for b in parts)
             wanted = screen.getpixel((sx, sy)) if kept else (255, 255, 255)
             got = capture.getpixel((x, y))
             on_sprite = inside(sx, sy, sprite) and kept
@@ -275,8 +286,8 @@ def case_submenu_gtk(session, built):
     return program, log
 
 
-def own_window(session, kind):
-    return session.spawn(['/usr/bin/python3', os.path.join(HERE, 'popup_window.py'), kind],
+def own_window(session, kind, size=None):
+    return session.spawn(['/usr/bin/python3', os.path.join(HERE, 'popup_window.py'), kind] + ([size] if size else []),
                          env=dict(session.env, GDK_BACKEND='wayland'))
 
 
@@ -478,6 +489,53 @@ def case_menu_x11_xterm(session, built):
     return program, log
 
 
+SECOND_MONITOR = '1024x600'
+
+
+def monitors_side_by_side(session):
+    """The session's two monitors as the shell lays them out: the second
+    right of the first, their tops level; the part of the screen under the
+    shorter one is on neither."""
+    (first_width, first_height), (width, height) = ((int(n) for n in size.split('x'))
+                                                    for size in session.monitors)
+    laid_out = [(0, 0, first_width, first_height), (first_width, 0, first_width + width, height)]
+    check([ltrb(m) for m in session.state()['monitors']] == laid_out, f'the monitors are {laid_out}')
+    return laid_out
+
+
+def moved(session, window, x, y):
+    session.move(window['id'], x, y)
+    return wait_for(f'the window is at {x}, {y}', lambda: (lambda w: w if w and w['frame'][:2] == [x, y] else None)(
+        only(session.state(), lambda w: w['id'] == window['id'])))
+
+
+def case_monitor_second(session, built):
+    """A window with its menu open on the second monitor."""
+    program, keys, shots, log = start(session, built)
+    monitors = monitors_side_by_side(session)
+    process = own_window(session, 'menu')
+    window = moved(session, focused_window(session, process, 'Popups'), monitors[1][0] + 200, 150)
+    menu = open_menu(session, keys, process, window, 20, 50)
+    check(intersection(ltrb(menu['frame']), monitors[1]) == ltrb(menu['frame']), 'the menu is on the second monitor')
+    capture_and_compare(session, keys, shots, window, [menu], monitors=monitors)
+    return program, log
+
+
+def case_monitor_across(session, built):
+    """A window across both monitors, reaching below the second, with its
+    menu open: what of it neither monitor shows is white."""
+    program, keys, shots, log = start(session, built)
+    monitors = monitors_side_by_side(session)
+    process = own_window(session, 'menu', '600x640')
+    window = moved(session, focused_window(session, process, 'Popups'), monitors[1][0] - 280, 100)
+    frame = ltrb(window['frame'])
+    check(frame[0] < monitors[1][0] < frame[2] and frame[3] > monitors[1][3],
+          f'the window {frame} lies across both monitors and below the second')
+    menu = open_menu(session, keys, process, window, 20, 50)
+    capture_and_compare(session, keys, shots, window, [menu], monitors=monitors)
+    return program, log
+
+
 CASES = {
     'hotkey.refused': case_hotkey_refused,
     'hotkey.given': case_hotkey_given,
@@ -489,11 +547,15 @@ CASES = {
     'tooltip.gtk': case_tooltip_gtk,
     'menu.x11.gtk': case_menu_x11_gtk,
     'menu.x11.xterm': case_menu_x11_xterm,
+    'monitor.second': case_monitor_second,
+    'monitor.across': case_monitor_across,
 }
 # What a case needs of its session beyond one monitor without Xwayland.
 SESSIONS = {
     'menu.x11.gtk': {'x11': True},
     'menu.x11.xterm': {'x11': True},
+    'monitor.second': {'monitors': ('1280x800', SECOND_MONITOR)},
+    'monitor.across': {'monitors': ('1280x800', SECOND_MONITOR)},
 }
 
 
