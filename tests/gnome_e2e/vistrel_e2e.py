@@ -16,12 +16,13 @@ both that reaches below the second, whose part no monitor shows is white.
 The hotkey: --hotkey Ctrl+Shift+F2 captures; Ctrl+Shift+F2 chosen with the
 field and "変更" captures, is written to vistrel.conf and held by the next
 start; a combination the desktop takes before "変更" gives the usual box and
-Ctrl+F1 still captures.
+Ctrl+F1 still captures; the extension turned off and on again while vistrel
+runs (as GNOME's Extensions app does it): Ctrl+F1 captures again.
 
 Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
   CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk |
         menu.x11.gtk | menu.x11.xterm | monitor.second | monitor.across |
-        hotkey.given | hotkey.kept | hotkey.refused
+        hotkey.given | hotkey.kept | hotkey.refused | hotkey.back
 """
 import os
 import shutil
@@ -446,10 +447,44 @@ def case_hotkey_refused(session, built):
     said = wait_for('the box\'s line is selected', line_selected)
     print(f'-- selected in turn: {texts}')
     check('ホットキー Ctrl + Shift + F5 を登録できません.' in said, f'the box says the combination is refused: {said}')
-    wait_for('the box is focused again', lambda: (lambda s: s['focus'] == box['id'] or (
+    close_box(session, keys, box)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'F1'))
+    return program, log
+
+
+def close_box(session, keys, box):
+    """The box focused (a click on it until it is) and closed with Return."""
+    wait_for('the box is focused', lambda: (lambda s: s['focus'] == box['id'] or (
         keys.move_to(*centre(box['frame'])) or keys.click()))(session.state()))
     keys.combination('Return')
     wait_for('the box is closed', lambda: only(session.state(), lambda w: w['id'] == box['id']) is None)
+
+
+def extensions_call(session, method):
+    """The shell's own org.gnome.Shell.Extensions, as GNOME's Extensions app
+    calls it, on the companion."""
+    from gi.repository import Gio, GLib
+    session.bus.call_sync('org.gnome.Shell', '/org/gnome/Shell', 'org.gnome.Shell.Extensions', method,
+                          GLib.Variant('(s)', (COMPANION_UUID,)), GLib.VariantType('(b)'), Gio.DBusCallFlags.NONE,
+                          10000, None)
+
+
+def case_hotkey_back(session, built):
+    """The extension turned off while vistrel runs (its box says so), then on
+    again: vistrel says on stderr that it holds its hotkey again, and Ctrl+F1
+    captures."""
+    program, keys, shots, log = start(session, built)
+    form = placed_window(session, lambda w: w['pid'] == program.pid, 'vistrel\'s window')
+    extensions_call(session, 'DisableExtension')
+    wait_for('the companion is turned off', lambda: not companion_exported(session))
+    box = placed_window(session, lambda w: w['pid'] == program.pid and w['id'] != form['id'], 'vistrel\'s box')
+    close_box(session, keys, box)
+    extensions_call(session, 'EnableExtension')
+
+    def said_back():
+        with open(log) as f:
+            return f.read().count('the hotkey reaches Vistrel again')
+    check(wait_for('vistrel says it holds its hotkey again', said_back) == 1, 'vistrel said it once')
     gtk_menu_capture(session, keys, shots, ('Control_L', 'F1'))
     return program, log
 
@@ -540,6 +575,7 @@ CASES = {
     'hotkey.refused': case_hotkey_refused,
     'hotkey.given': case_hotkey_given,
     'hotkey.kept': case_hotkey_kept,
+    'hotkey.back': case_hotkey_back,
     'menu.gtk': case_menu_gtk,
     'menu.qt': case_menu_qt,
     'submenu.gtk': case_submenu_gtk,
