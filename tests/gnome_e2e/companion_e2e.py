@@ -137,7 +137,7 @@ def case_access(session, client):
         check(e.name == ACCESS_DENIED, f'companion_client at {client}: {e.name}')
     allowed = allowed_client(session, client)
     version, shell = allowed.ask('hello').split()
-    check(version == '1', f'Hello from {session.companion_executable()} gives version {version}')
+    check(version == '2', f'Hello from {session.companion_executable()} gives version {version}')
     check(shell == subprocess.run(['gnome-shell', '--version'], capture_output=True, text=True)
           .stdout.split()[-1], f'and the shell version {shell}')
 
@@ -204,6 +204,35 @@ def decode(png):
     return Image.open(io.BytesIO(png) if isinstance(png, bytes) else png).convert('RGBA')
 
 
+def png_files(data):
+    """The whole PNG files lying one after another in data, each ended by its
+    IEND chunk."""
+    files, start, at = [], 0, 8
+    while at < len(data):
+        length, kind = int.from_bytes(data[at:at + 4], 'big'), data[at + 4:at + 8]
+        at += 12 + length
+        if kind == b'IEND':
+            files.append(data[start:at])
+            start, at = at, at + 8
+    if start != len(data):
+        raise Failure(f'{len(data) - start} bytes after the last whole PNG')
+    return files
+
+
+def decode_bands(path):
+    """GrabArea's picture: PNG bands of the area's width, top to bottom."""
+    with open(path, 'rb') as f:
+        bands = [decode(band) for band in png_files(f.read())]
+    if len({band.width for band in bands}) != 1:
+        raise Failure(f'bands of different widths: {[band.size for band in bands]}')
+    picture = Image.new('RGBA', (bands[0].width, sum(band.height for band in bands)))
+    top = 0
+    for band in bands:
+        picture.paste(band, (0, top))
+        top += band.height
+    return picture
+
+
 def largest_difference(a, b):
     return max(max(channel) for channel in zip(*ImageChops.difference(a, b).getdata()))
 
@@ -247,7 +276,7 @@ def steady_pictures(session, vistrel, token, box):
     after = decode(session.screenshot(os.path.join(session.work, 'after.png'), cursor=True)).crop(box)
     if after.tobytes() != shots[0].tobytes():
         return None
-    return decode(path), shots[0], shots[1]
+    return decode_bands(path), shots[0], shots[1]
 
 
 def case_menu(session, client, program):

@@ -539,9 +539,16 @@ def monitors_side_by_side(session):
 
 
 def moved(session, window, x, y):
-    session.move(window['id'], x, y)
-    return wait_for(f'the window is at {x}, {y}', lambda: (lambda w: w if w and w['frame'][:2] == [x, y] else None)(
-        only(session.state(), lambda w: w['id'] == window['id'])))
+    """The window moved to (x, y); moved again until it stays there (the
+    shell places a new window once, and may do so after an early move)."""
+    def there():
+        now = only(session.state(), lambda w: w['id'] == window['id'])
+        if now and now['frame'][:2] == [x, y]:
+            return now
+        session.move(window['id'], x, y)
+        return None
+    placed_window(session, lambda w: w['id'] == window['id'])
+    return wait_for(f'the window is at {x}, {y}', there)
 
 
 def case_monitor_second(session, built):

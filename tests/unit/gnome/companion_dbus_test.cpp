@@ -148,7 +148,7 @@ QByteArray PngOf(const QImage& image) {
   return bytes;
 }
 
-TEST_F(CompanionOverDBus, TheReadingAndALargePictureComeWithThePressesToken) {
+TEST_F(CompanionOverDBus, TheReadingAndALargePictureInBandsComeWithThePressesToken) {
   FakeShell shell(address_, true);
   shell.State().token = "press-9";
   shell.State().reading =
@@ -156,7 +156,10 @@ TEST_F(CompanionOverDBus, TheReadingAndALargePictureComeWithThePressesToken) {
           "windows": [{"id": 3, "pid": 10, "type": "NORMAL", "frame": [10, 20, 1610, 920], "shown": true,
                        "decorated": true}]})";
   const QImage picture = NoisePicture(1600, 900);
-  shell.State().picture = PngOf(picture);
+  // As the shell sends it: bands of the full width one after another, the
+  // last one shorter.
+  for (const auto& [top, rows] : {std::pair{0, 300}, {300, 300}, {600, 299}, {899, 1}})
+    shell.State().picture += PngOf(picture.copy(0, top, 1600, rows));
   ASSERT_GT(shell.State().picture.size(), 4 * 65536);
   Companion companion(*bus_);
   companion.SetPressToken("press-9");
@@ -307,7 +310,7 @@ TEST_F(CompanionOverDBus, StartTurnsATurnedOffExtensionOnAndNamesWhatItCannotMen
     try {
       StartCompanion(companion, [&](const std::string& note) { notes.push_back(note); });
       EXPECT_EQ(c.error, "") << c.what << ": started";
-      EXPECT_EQ(companion.Hello().version, 1u) << c.what;
+      EXPECT_EQ(companion.Hello().version, kCompanionVersion) << c.what;
     } catch (const Error& e) {
       EXPECT_EQ(e.what(), c.error) << c.what;
     }
