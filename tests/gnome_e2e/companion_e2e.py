@@ -40,14 +40,6 @@ def companion_exported(session):
     return f'interface name="{INTERFACE}"' in xml
 
 
-def extension_lines(session):
-    """The shell's log lines that speak of the extension or of any script
-    error, warning or message from JavaScript."""
-    return [line for line in session.log_text().splitlines()
-            if COMPANION_UUID in line or 'JS ERROR' in line or 'JS WARNING' in line or 'JS LOG' in line
-            or 'companion' in line.lower()]
-
-
 def set_companion_enabled(session, enabled):
     """Has the shell enable() or disable() the companion, and waits until
     its object is on the bus or gone."""
@@ -70,12 +62,12 @@ def allowed_client(session, client):
 
 def case_load(session, client):
     check(companion_exported(session), 'the companion is on the bus at /org/vistrel/Companion')
-    check(extension_lines(session) == [], 'the shell logged nothing of the extension at load')
+    check(session.extension_lines() == [], 'the shell logged nothing of the extension at load')
     # disable() then enable(): the object goes and comes back, still quiet.
     for state in (False, True):
         set_companion_enabled(session, state)
         check(True, f'the companion {"came back" if state else "left the bus"} with its extension')
-    lines = extension_lines(session)
+    lines = session.extension_lines()
     check(lines == [], 'nothing logged by disable() and enable()' + ''.join('\n  ' + l for l in lines))
 
 

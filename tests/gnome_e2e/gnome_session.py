@@ -257,6 +257,14 @@ class GnomeSession:
         with open(self.shell_log, errors='replace') as f:
             return f.read()
 
+    def extension_lines(self):
+        """The shell's log lines that speak of the extension or of any script
+        error, warning or message from JavaScript (the shell logs what an
+        extension says under the extension's name, "Vistrel-Message: ...")."""
+        return [line for line in self.log_text().splitlines()
+                if COMPANION_UUID in line or 'JS ERROR' in line or 'JS WARNING' in line or 'JS LOG' in line
+                or 'companion' in line.lower() or 'Vistrel-' in line]
+
 
 def _end(pid):
     """Ends a process the session started and waits until its parent (a

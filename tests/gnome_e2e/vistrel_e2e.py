@@ -605,6 +605,8 @@ SESSIONS = {
 def run(session, built, case):
     program, log = CASES[case](session, built)
     said = end(program, log)
+    lines = session.extension_lines()
+    check(lines == [], f'the shell logged nothing of the extension and no script trouble: {lines}')
     if os.environ.get('VISTREL_E2E_SHOW_LOG') == '1':
         print(said)
 
