@@ -1,5 +1,5 @@
 """GrabArea of the GNOME Shell companion in a headless GNOME Shell 43: the
-time from the call to the end of the PNG in the pipe, and the shell's
+time from the call to the end of the picture (its PNG bands) in the pipe, and the shell's
 resident memory over many captures.
 
 Usage: gnome_grab_area.py BUILD_TREE COMPANION_CLIENT [COUNT] [WIDTH HEIGHT]

@@ -40,14 +40,6 @@ def companion_exported(session):
     return f'interface name="{INTERFACE}"' in xml
 
 
-def extension_lines(session):
-    """The shell's log lines that speak of the extension or of any script
-    error, warning or message from JavaScript."""
-    return [line for line in session.log_text().splitlines()
-            if COMPANION_UUID in line or 'JS ERROR' in line or 'JS WARNING' in line or 'JS LOG' in line
-            or 'companion' in line.lower()]
-
-
 def set_companion_enabled(session, enabled):
     """Has the shell enable() or disable() the companion, and waits until
     its object is on the bus or gone."""
@@ -70,12 +62,12 @@ def allowed_client(session, client):
 
 def case_load(session, client):
     check(companion_exported(session), 'the companion is on the bus at /org/vistrel/Companion')
-    check(extension_lines(session) == [], 'the shell logged nothing of the extension at load')
+    check(session.extension_lines() == [], 'the shell logged nothing of the extension at load')
     # disable() then enable(): the object goes and comes back, still quiet.
     for state in (False, True):
         set_companion_enabled(session, state)
         check(True, f'the companion {"came back" if state else "left the bus"} with its extension')
-    lines = extension_lines(session)
+    lines = session.extension_lines()
     check(lines == [], 'nothing logged by disable() and enable()' + ''.join('\n  ' + l for l in lines))
 
 
@@ -137,7 +129,7 @@ def case_access(session, client):
         check(e.name == ACCESS_DENIED, f'companion_client at {client}: {e.name}')
     allowed = allowed_client(session, client)
     version, shell = allowed.ask('hello').split()
-    check(version == '1', f'Hello from {session.companion_executable()} gives version {version}')
+    check(version == '2', f'Hello from {session.companion_executable()} gives version {version}')
     check(shell == subprocess.run(['gnome-shell', '--version'], capture_output=True, text=True)
           .stdout.split()[-1], f'and the shell version {shell}')
 
@@ -204,6 +196,35 @@ def decode(png):
     return Image.open(io.BytesIO(png) if isinstance(png, bytes) else png).convert('RGBA')
 
 
+def png_files(data):
+    """The whole PNG files lying one after another in data, each ended by its
+    IEND chunk."""
+    files, start, at = [], 0, 8
+    while at < len(data):
+        length, kind = int.from_bytes(data[at:at + 4], 'big'), data[at + 4:at + 8]
+        at += 12 + length
+        if kind == b'IEND':
+            files.append(data[start:at])
+            start, at = at, at + 8
+    if start != len(data):
+        raise Failure(f'{len(data) - start} bytes after the last whole PNG')
+    return files
+
+
+def decode_bands(path):
+    """GrabArea's picture: PNG bands of the area's width, top to bottom."""
+    with open(path, 'rb') as f:
+        bands = [decode(band) for band in png_files(f.read())]
+    if len({band.width for band in bands}) != 1:
+        raise Failure(f'bands of different widths: {[band.size for band in bands]}')
+    picture = Image.new('RGBA', (bands[0].width, sum(band.height for band in bands)))
+    top = 0
+    for band in bands:
+        picture.paste(band, (0, top))
+        top += band.height
+    return picture
+
+
 def largest_difference(a, b):
     return max(max(channel) for channel in zip(*ImageChops.difference(a, b).getdata()))
 
@@ -247,7 +268,7 @@ def steady_pictures(session, vistrel, token, box):
     after = decode(session.screenshot(os.path.join(session.work, 'after.png'), cursor=True)).crop(box)
     if after.tobytes() != shots[0].tobytes():
         return None
-    return decode(path), shots[0], shots[1]
+    return decode_bands(path), shots[0], shots[1]
 
 
 def case_menu(session, client, program):

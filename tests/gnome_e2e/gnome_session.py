@@ -42,9 +42,13 @@ def wait_for(what, predicate, seconds=30):
 
 
 class GnomeSession:
-    def __init__(self, build_tree, monitor='1280x800', keep_on_failure=None):
+    def __init__(self, build_tree, monitors=('1280x800',), x11=False, keep_on_failure=None):
+        """monitors: the virtual monitors' sizes, left to right; x11: the
+        shell starts Xwayland with itself and every program gets its
+        DISPLAY (programs choose with GDK_BACKEND and the like)."""
         self.build_tree = build_tree
-        self.monitor = monitor
+        self.monitors = monitors
+        self.x11 = x11
         self.keep_on_failure = (os.environ.get('VISTREL_E2E_KEEP') == '1'
                                 if keep_on_failure is None else keep_on_failure)
         self.work = None
@@ -109,6 +113,11 @@ class GnomeSession:
         })
         self.env = env
         self._install_extensions()
+        # The shell's one-time note that the screen cannot be locked without
+        # GDM, a banner over the windows for a while: seen already.
+        shell_data = os.path.join(env['XDG_DATA_HOME'], 'gnome-shell')
+        os.makedirs(shell_data)
+        open(os.path.join(shell_data, 'lock-warning-shown'), 'w').close()
         # loginManager.js dies without a system bus: one of the session's own.
         system_bus = os.path.join(self.work, 'system-bus')
         self._start_daemon(['dbus-daemon', '--session', f'--address=unix:path={system_bus}'])
@@ -123,14 +132,24 @@ class GnomeSession:
             subprocess.run(['gsettings', 'set', schema, key, value], env=env, check=True)
         self.display = 'vistrel-' + os.path.basename(self.work).split('.')[-1]
         env['WAYLAND_DISPLAY'] = self.display
-        self.spawn(['gnome-shell', '--headless', '--wayland', '--no-x11', '--wayland-display', self.display,
-                    '--virtual-monitor', self.monitor], log=self.shell_log)
+        # Without --no-x11 and without a systemd user session the shell
+        # starts Xwayland at once, not on demand, and sets DISPLAY in its own
+        # environment (x11_display).
+        command = ['gnome-shell', '--headless', '--wayland', '--wayland-display', self.display]
+        if not self.x11:
+            command.append('--no-x11')
+        for size in self.monitors:
+            command += ['--virtual-monitor', size]
+        self.spawn(command, log=self.shell_log)
         self.bus = Gio.DBusConnection.new_for_address_sync(
             env['DBUS_SESSION_BUS_ADDRESS'],
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None)
         wait_for('the shell has started and hidden its overview',
                  lambda: self._probe_alive() and self.state()['settled'], seconds=60)
+        if self.x11:
+            # As in a GNOME session, every program gets both displays.
+            env.update(self.x11_display())
 
     def _install_extensions(self):
         subprocess.run(['cmake', '--install', self.build_tree, '--prefix', self.prefix,
@@ -207,9 +226,22 @@ class GnomeSession:
             return False
 
     def state(self):
-        """The probe's view: pointer, focus and the windows with titles and
-        frames ([x, y, width, height]), bottom first."""
+        """The probe's view: pointer, focus, the monitors and the windows
+        with titles and frames (each [x, y, width, height]), bottom first."""
         return json.loads(self._probe_call('State')[0])
+
+    def x11_display(self):
+        """DISPLAY and XAUTHORITY of the shell's Xwayland."""
+        x11 = json.loads(self._probe_call('X11')[0])
+        if not x11['display']:
+            raise Failure('the shell runs no Xwayland')
+        return {'DISPLAY': x11['display'], 'XAUTHORITY': x11['xauthority']}
+
+    def move(self, window, x, y):
+        """Moves the window's frame to (x, y) as a drag would; the shell
+        answers before it has moved it."""
+        if not self._probe_call('Move', GLib.Variant('(tii)', (window, x, y)), '(b)')[0]:
+            raise Failure(f'no window {window} to move')
 
     def taken(self, accelerator):
         """Whether the shell holds accelerator ("<Control><Shift>F5")
@@ -224,6 +256,14 @@ class GnomeSession:
     def log_text(self):
         with open(self.shell_log, errors='replace') as f:
             return f.read()
+
+    def extension_lines(self):
+        """The shell's log lines that speak of the extension or of any script
+        error, warning or message from JavaScript (the shell logs what an
+        extension says under the extension's name, "Vistrel-Message: ...")."""
+        return [line for line in self.log_text().splitlines()
+                if COMPANION_UUID in line or 'JS ERROR' in line or 'JS WARNING' in line or 'JS LOG' in line
+                or 'companion' in line.lower() or 'Vistrel-' in line]
 
 
 def _end(pid):

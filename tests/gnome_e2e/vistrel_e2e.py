@@ -8,16 +8,21 @@ while vistrel runs, the extension's going is said in a box.
 
 The same capture, compared the same way, with other popups open: the Qt 5
 menus example's menu, a GTK 3 menu with its submenu, a GTK 3 combo box's
-list reaching past its window, a GTK 3 tooltip.
+list reaching past its window, a GTK 3 tooltip; and of X11 programs through
+the shell's Xwayland: GTK 3's menu, xterm's. On two monitors side by side,
+the second smaller: a window with its menu on the second, and one across
+both that reaches below the second, whose part no monitor shows is white.
 
 The hotkey: --hotkey Ctrl+Shift+F2 captures; Ctrl+Shift+F2 chosen with the
 field and "変更" captures, is written to vistrel.conf and held by the next
 start; a combination the desktop takes before "変更" gives the usual box and
-Ctrl+F1 still captures.
+Ctrl+F1 still captures; the extension turned off and on again while vistrel
+runs (as GNOME's Extensions app does it): Ctrl+F1 captures again.
 
 Usage: vistrel_e2e.py BUILD_TREE VISTREL CASE
   CASE  menu.gtk | menu.qt | submenu.gtk | combo.gtk | tooltip.gtk |
-        hotkey.given | hotkey.kept | hotkey.refused
+        menu.x11.gtk | menu.x11.xterm | monitor.second | monitor.across |
+        hotkey.given | hotkey.kept | hotkey.refused | hotkey.back
 """
 import os
 import shutil
@@ -31,6 +36,8 @@ from remote_input import RemoteInput
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DROPDOWN_MENU = 9
+POPUP_MENU = 10
+OVERRIDE_OTHER = 15
 
 
 def check(condition, what):
@@ -59,6 +66,11 @@ def ltrb(frame):
 
 def inside(x, y, box):
     return box[0] <= x < box[2] and box[1] <= y < box[3]
+
+
+def intersection(a, b):
+    cut = (max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3]))
+    return cut if cut[0] < cut[2] and cut[1] < cut[3] else None
 
 
 def start(session, built, arguments=()):
@@ -125,12 +137,14 @@ def give_sprite(session, keys, x, y):
     wait_for('the program has given the pointer its sprite', pointer_has_sprite)
 
 
-def capture_and_compare(session, keys, shots, window, popups, control_held=False, hotkey=('Control_L', 'F1')):
+def capture_and_compare(session, keys, shots, window, popups, control_held=False, hotkey=('Control_L', 'F1'),
+                        monitors=None):
     """Ctrl+F1 gives one PNG of the window and its popups: the shell's own
     screenshot inside them, pointer drawn, white elsewhere in their box; the
     popups stay open. control_held: Ctrl is down already, F1 completes the
-    combination and Ctrl is let go once the capture is saved. Returns the
-    capture."""
+    combination and Ctrl is let go once the capture is saved. monitors: the
+    screen's monitors ([l, t, r, b]) when they leave parts of it unshown,
+    which are white too. Returns the capture."""
     # A popup may still be fading in or being drawn: the screen holds still
     # first, two screenshots in a row equal.
     seen = []
@@ -165,9 +179,11 @@ def capture_and_compare(session, keys, shots, window, popups, control_held=False
     sprite = ImageChops.difference(screen, bare).getbbox()
     check(sprite is not None, f'the shell draws the pointer at {sprite}')
     capture = Image.open(os.path.join(shots, names[0])).convert('RGB')
+    shown = monitors or [(0, 0) + screen.size]
     boxes = [ltrb(window['frame'])] + [ltrb(p['frame']) for p in popups]
-    left, top = min(b[0] for b in boxes), min(b[1] for b in boxes)
-    right, bottom = max(b[2] for b in boxes), max(b[3] for b in boxes)
+    parts = [cut for cut in (intersection(b, m) for b in boxes for m in shown) if cut]
+    left, top = min(b[0] for b in parts), min(b[1] for b in parts)
+    right, bottom = max(b[2] for b in parts), max(b[3] for b in parts)
     check(capture.size == (right - left, bottom - top),
           f'the capture is the window with its {len(popups)} popups: {capture.size}')
     wrong = 0
@@ -175,7 +191,7 @@ def capture_and_compare(session, keys, shots, window, popups, control_held=False
     for y in range(capture.size[1]):
         for x in range(capture.size[0]):
             sx, sy = x + left, y + top
-            kept = any(inside(sx, sy, b) for b in boxes)
+            kept = any(inside(sx, sy, b) for b in parts)
             wanted = screen.getpixel((sx, sy)) if kept else (255, 255, 255)
             got = capture.getpixel((x, y))
             on_sprite = inside(sx, sy, sprite) and kept
@@ -271,8 +287,8 @@ def case_submenu_gtk(session, built):
     return program, log
 
 
-def own_window(session, kind):
-    return session.spawn(['/usr/bin/python3', os.path.join(HERE, 'popup_window.py'), kind],
+def own_window(session, kind, size=None):
+    return session.spawn(['/usr/bin/python3', os.path.join(HERE, 'popup_window.py'), kind] + ([size] if size else []),
                          env=dict(session.env, GDK_BACKEND='wayland'))
 
 
@@ -431,11 +447,134 @@ def case_hotkey_refused(session, built):
     said = wait_for('the box\'s line is selected', line_selected)
     print(f'-- selected in turn: {texts}')
     check('ホットキー Ctrl + Shift + F5 を登録できません.' in said, f'the box says the combination is refused: {said}')
-    wait_for('the box is focused again', lambda: (lambda s: s['focus'] == box['id'] or (
+    close_box(session, keys, box)
+    gtk_menu_capture(session, keys, shots, ('Control_L', 'F1'))
+    return program, log
+
+
+def close_box(session, keys, box):
+    """The box focused (a click on it until it is) and closed with Return."""
+    wait_for('the box is focused', lambda: (lambda s: s['focus'] == box['id'] or (
         keys.move_to(*centre(box['frame'])) or keys.click()))(session.state()))
     keys.combination('Return')
     wait_for('the box is closed', lambda: only(session.state(), lambda w: w['id'] == box['id']) is None)
+
+
+def extensions_call(session, method):
+    """The shell's own org.gnome.Shell.Extensions, as GNOME's Extensions app
+    calls it, on the companion."""
+    from gi.repository import Gio, GLib
+    session.bus.call_sync('org.gnome.Shell', '/org/gnome/Shell', 'org.gnome.Shell.Extensions', method,
+                          GLib.Variant('(s)', (COMPANION_UUID,)), GLib.VariantType('(b)'), Gio.DBusCallFlags.NONE,
+                          10000, None)
+
+
+def case_hotkey_back(session, built):
+    """The extension turned off while vistrel runs (its box says so), then on
+    again: vistrel says on stderr that it holds its hotkey again, and Ctrl+F1
+    captures."""
+    program, keys, shots, log = start(session, built)
+    form = placed_window(session, lambda w: w['pid'] == program.pid, 'vistrel\'s window')
+    extensions_call(session, 'DisableExtension')
+    wait_for('the companion is turned off', lambda: not companion_exported(session))
+    box = placed_window(session, lambda w: w['pid'] == program.pid and w['id'] != form['id'], 'vistrel\'s box')
+    close_box(session, keys, box)
+    extensions_call(session, 'EnableExtension')
+
+    def said_back():
+        with open(log) as f:
+            return f.read().count('the hotkey reaches Vistrel again')
+    check(wait_for('vistrel says it holds its hotkey again', said_back) == 1, 'vistrel said it once')
     gtk_menu_capture(session, keys, shots, ('Control_L', 'F1'))
+    return program, log
+
+
+def case_menu_x11_gtk(session, built):
+    """GTK 3 on Xwayland: its menu is an override-redirect window the shell
+    types POPUP_MENU (its shadow counted in: the shell reads no frame extents
+    of an override-redirect window)."""
+    program, keys, shots, log = start(session, built)
+    demo = session.spawn(['gtk3-demo', '--run', 'menus'], env=dict(session.env, GDK_BACKEND='x11'))
+    window = focused_window(session, demo, 'Menus')
+    menu = open_menu(session, keys, demo, window, 20, 50)
+    check(menu['type'] == POPUP_MENU, f'the menu is an X11 popup menu (type {menu["type"]})')
+    capture_and_compare(session, keys, shots, window, [menu])
+    return program, log
+
+
+def case_menu_x11_xterm(session, built):
+    """xterm's menu of Ctrl and the left button, held down: an untyped
+    override-redirect window (OVERRIDE_OTHER) of the terminal's process."""
+    program, keys, shots, log = start(session, built)
+    term = session.spawn(['xterm', '-T', 'Terminal', '-geometry', '50x10'])
+    window = focused_window(session, term, 'Terminal')
+    wx, wy, ww, wh = window['frame']
+    at = (wx + ww // 2, wy + wh // 2)
+    keys.move_to(1279, 799)
+    keys.move_to(*at)
+    give_sprite(session, keys, *at)
+    keys.key('Control_L', True)
+    keys.button(True)
+    menu = wait_for('its menu is open', lambda: (lambda p: p[0] if len(p) == 1 else None)(
+        popups_of(session.state(), term.pid)))
+    check(menu['type'] == OVERRIDE_OTHER, f'the menu is an untyped override-redirect window (type {menu["type"]})')
+    give_sprite(session, keys, *at)
+    capture_and_compare(session, keys, shots, window, [menu], control_held=True)
+    keys.button(False)
+    return program, log
+
+
+SECOND_MONITOR = '1024x600'
+
+
+def monitors_side_by_side(session):
+    """The session's two monitors as the shell lays them out: the second
+    right of the first, their tops level; the part of the screen under the
+    shorter one is on neither."""
+    (first_width, first_height), (width, height) = ((int(n) for n in size.split('x'))
+                                                    for size in session.monitors)
+    laid_out = [(0, 0, first_width, first_height), (first_width, 0, first_width + width, height)]
+    check([ltrb(m) for m in session.state()['monitors']] == laid_out, f'the monitors are {laid_out}')
+    return laid_out
+
+
+def moved(session, window, x, y):
+    """The window moved to (x, y); moved again until it stays there (the
+    shell places a new window once, and may do so after an early move)."""
+    def there():
+        now = only(session.state(), lambda w: w['id'] == window['id'])
+        if now and now['frame'][:2] == [x, y]:
+            return now
+        session.move(window['id'], x, y)
+        return None
+    placed_window(session, lambda w: w['id'] == window['id'])
+    return wait_for(f'the window is at {x}, {y}', there)
+
+
+def case_monitor_second(session, built):
+    """A window with its menu open on the second monitor."""
+    program, keys, shots, log = start(session, built)
+    monitors = monitors_side_by_side(session)
+    process = own_window(session, 'menu')
+    window = moved(session, focused_window(session, process, 'Popups'), monitors[1][0] + 200, 150)
+    menu = open_menu(session, keys, process, window, 20, 50)
+    check(intersection(ltrb(menu['frame']), monitors[1]) == ltrb(menu['frame']), 'the menu is on the second monitor')
+    capture_and_compare(session, keys, shots, window, [menu], monitors=monitors)
+    return program, log
+
+
+def case_monitor_across(session, built):
+    """A window across both monitors, reaching below the second, with its
+    menu open: what of it neither monitor shows is white."""
+    program, keys, shots, log = start(session, built)
+    monitors = monitors_side_by_side(session)
+    process = own_window(session, 'menu', '600x640')
+    window = moved(session, focused_window(session, process, 'Popups'), monitors[1][0] - 280, 100)
+    frame = ltrb(window['frame'])
+    check(frame[0] < monitors[1][0] < frame[2] and frame[3] > monitors[1][3],
+          f'the window {frame} lies across both monitors and below the second')
+    menu = open_menu(session, keys, process, window, 20, 50)
+    capture_and_compare(session, keys, shots, window, [menu], monitors=monitors)
     return program, log
 
 
@@ -443,24 +582,38 @@ CASES = {
     'hotkey.refused': case_hotkey_refused,
     'hotkey.given': case_hotkey_given,
     'hotkey.kept': case_hotkey_kept,
+    'hotkey.back': case_hotkey_back,
     'menu.gtk': case_menu_gtk,
     'menu.qt': case_menu_qt,
     'submenu.gtk': case_submenu_gtk,
     'combo.gtk': case_combo_gtk,
     'tooltip.gtk': case_tooltip_gtk,
+    'menu.x11.gtk': case_menu_x11_gtk,
+    'menu.x11.xterm': case_menu_x11_xterm,
+    'monitor.second': case_monitor_second,
+    'monitor.across': case_monitor_across,
+}
+# What a case needs of its session beyond one monitor without Xwayland.
+SESSIONS = {
+    'menu.x11.gtk': {'x11': True},
+    'menu.x11.xterm': {'x11': True},
+    'monitor.second': {'monitors': ('1280x800', SECOND_MONITOR)},
+    'monitor.across': {'monitors': ('1280x800', SECOND_MONITOR)},
 }
 
 
 def run(session, built, case):
     program, log = CASES[case](session, built)
     said = end(program, log)
+    lines = session.extension_lines()
+    check(lines == [], f'the shell logged nothing of the extension and no script trouble: {lines}')
     if os.environ.get('VISTREL_E2E_SHOW_LOG') == '1':
         print(said)
 
 
 def main():
     build_tree, built, case = sys.argv[1:4]
-    with GnomeSession(build_tree) as session:
+    with GnomeSession(build_tree, **SESSIONS.get(case, {})) as session:
         run(session, built, case)
     print('PASS')
 

@@ -42,6 +42,7 @@
 #include "platform/x11/display.h"
 #include "platform/x11/hotkey_platform.h"
 #include "platform/x11/screen_platform.h"
+#include "ui/hotkey_binding.h"
 #include "ui/qt/guarded.h"
 #include "ui/qt/qt_clipboard.h"
 
@@ -122,10 +123,19 @@ int RunOnGnome(const Common& common) {
   const gnome::PressSignal presses(*companion, [&hotKeys](std::uint32_t grab, const std::string& token) {
     ui::Guarded([&] { hotKeys.Deliver(grab, token); });
   });
-  // Its grabs go with the extension: said once, in the error box.
-  const gnome::ExtensionWatch watch(*companion, [] {
-    ui::Guarded([] { throw Error(gnome::kExtensionTurnedOff); });
-  });
+  // Its grabs go with the extension: said once, in the error box. On again,
+  // it holds none of ours until they are grabbed anew.
+  const gnome::ExtensionWatch watch(
+      *companion, [] { ui::Guarded([] { throw Error(gnome::kExtensionTurnedOff); }); },
+      [&hotKeys, &common] {
+        ui::Guarded([&] {
+          try {
+            if (hotKeys.GrabAgain() > 0) std::cerr << common.name << ": " << gnome::kHotKeyTakenBack << '\n';
+          } catch (const platform::HotKeysLost& lost) {
+            throw Error(ui::LostHotKeysText(lost));
+          }
+        });
+      });
   gnome::GnomeScreenPlatform screen(*companion);
   libdeflate::PngEncoder png;
   // The clipboard always gets PNG: the shell offers one type only.

@@ -9,7 +9,8 @@
 
 const COMPANION_PATH = '/org/vistrel/Companion';
 const COMPANION_INTERFACE = 'org.vistrel.Companion1';
-const COMPANION_VERSION = 1;
+// 2: GrabArea's picture comes as PNG bands.
+const COMPANION_VERSION = 2;
 const ACCESS_DENIED = `${COMPANION_INTERFACE}.Error.AccessDenied`;
 const NO_PRESS = `${COMPANION_INTERFACE}.Error.NoPress`;
 const BAD_ARGUMENT = `${COMPANION_INTERFACE}.Error.BadArgument`;
@@ -21,6 +22,12 @@ const CLIPBOARD_TOKEN_SECONDS = 60;
 // A picture larger than this is no screenshot of any screen there is.
 const CLIPBOARD_LIMIT_BYTES = 512 * 1024 * 1024;
 const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+// The shell encodes a PNG on one thread of its pool, which takes a large
+// area several times as long as cutting it from the stage: the area is cut
+// into bands of at least BAND_ROWS rows, at most MOST_BANDS of them, all
+// encoded at once.
+const BAND_ROWS = 64;
+const MOST_BANDS = 16;
 
 const COMPANION_XML = `<node>
   <interface name="${COMPANION_INTERFACE}">
@@ -183,6 +190,16 @@ function readScreen() {
     return {desktop, monitors, cursor: [x, y], focus: focus ? focus.get_id() : 0, windows};
 }
 
+// The area's rows, top to bottom, in bands of its full width.
+function bandsOf(area) {
+    const count = Math.max(1, Math.min(MOST_BANDS, Math.floor(area.height / BAND_ROWS)));
+    const rows = Math.ceil(area.height / count);
+    const bands = [];
+    for (let top = 0; top < area.height; top += rows)
+        bands.push({x: area.x, y: area.y + top, width: area.width, height: Math.min(rows, area.height - top)});
+    return bands;
+}
+
 function isPng(bytes) {
     const data = bytes.get_data() ?? [];
     return data.length >= PNG_SIGNATURE.length && PNG_SIGNATURE.every((b, i) => data[i] === b);
@@ -199,6 +216,7 @@ class Companion {
         this._press = null;
         this._object = null;
         this._activatedId = 0;
+        this._collectId = 0;
     }
 
     start(shellVersion) {
@@ -222,6 +240,9 @@ class Companion {
             this._object.unexport();
         this._object = null;
         this._press = null;
+        if (this._collectId !== 0)
+            GLib.source_remove(this._collectId);
+        this._collectId = 0;
     }
 
     // Every method: the caller is checked first, then the method's own work
@@ -301,12 +322,13 @@ class Companion {
                 if (width <= 0 || height <= 0 || x < 0 || y < 0 ||
                     x + width > stageWidth || y + height > stageHeight)
                     throw new CallerError(BAD_ARGUMENT, `the area ${width}x${height} at ${x},${y} is not on the stage`);
-                const png = await this._pictureOfAndCollect({x, y, width, height});
+                const png = await this._pictureOf({x, y, width, height});
                 await splice(pipe, Gio.MemoryInputStream.new_from_bytes(png));
                 return new GLib.Variant('(b)', [true]);
             } finally {
                 if (!pipe.is_closed())
                     pipe.close(null);
+                this._collectSoon();
             }
         });
     }
@@ -331,7 +353,8 @@ class Companion {
     }
 
     // The stage as painted, without the pointer, then the area of it with
-    // the pointer's sprite drawn where the shell shows it, as PNG.
+    // the pointer's sprite drawn where the shell shows it, as PNG bands one
+    // after another.
     async _pictureOf(area) {
         const shooter = new Shell.Screenshot();
         const [content, scale, cursorContent, cursorPoint, cursorScale] = await stageToContent(shooter);
@@ -339,22 +362,34 @@ class Companion {
             ? {texture: null, x: 0, y: 0, scale: 1}
             : {texture: cursorContent.get_texture(), x: cursorPoint.x * scale, y: cursorPoint.y * scale,
                 scale: cursorScale};
-        const encoded = Gio.MemoryOutputStream.new_resizable();
-        await compositeToStream(content.get_texture(), area, scale, cursor, encoded);
-        encoded.close(null);
-        return encoded.steal_as_bytes();
+        const texture = content.get_texture();
+        const bands = await Promise.all(bandsOf(area).map(async band => {
+            const encoded = Gio.MemoryOutputStream.new_resizable();
+            await compositeToStream(texture, band, scale, cursor, encoded);
+            encoded.close(null);
+            return encoded.steal_as_bytes();
+        }));
+        const joined = Gio.MemoryOutputStream.new_resizable();
+        for (const band of bands)
+            joined.write_bytes(band, null);
+        joined.close(null);
+        return joined.steal_as_bytes();
     }
 
-    async _pictureOfAndCollect(area) {
-        try {
-            return await this._pictureOf(area);
-        } finally {
-            // The stage's texture and the area's pixbuf are a few megabytes
-            // of the GPU's or the heap's that the script engine counts as a
-            // few bytes each: left to it, hundreds of captures pile up
-            // (gigabytes after 300 of 1200 x 800) before it collects.
+    // The stage's texture and the bands' pixbufs are a few megabytes of the
+    // GPU's or the heap's that the script engine counts as a few bytes each:
+    // left to it, hundreds of captures pile up (gigabytes after 300 of
+    // 1200 x 800) before it collects. A collection takes about as long as
+    // the picture itself, so it runs once the shell has nothing else to do,
+    // after the picture is on its way.
+    _collectSoon() {
+        if (this._collectId !== 0)
+            return;
+        this._collectId = GLib.idle_add(GLib.PRIORITY_LOW, () => {
+            this._collectId = 0;
             System.gc();
-        }
+            return GLib.SOURCE_REMOVE;
+        });
     }
 
     _onActivated(action) {

@@ -18,7 +18,7 @@ inline constexpr const char* kShellService = "org.gnome.Shell";
 inline constexpr const char* kCompanionPath = "/org/vistrel/Companion";
 inline constexpr const char* kCompanionInterface = "org.vistrel.Companion1";
 // The version of the calls this program makes; Hello gives the extension's.
-inline constexpr std::uint32_t kCompanionVersion = 1;
+inline constexpr std::uint32_t kCompanionVersion = 2;
 
 struct HelloAnswer {
   std::uint32_t version = 0;

@@ -45,7 +45,9 @@ inline constexpr const char* kEnabledWithoutAnswer =
     "once, then start Vistrel again";
 inline constexpr const char* kExtensionTurnedOff =
     "The Vistrel GNOME Shell extension was turned off: the hotkey no longer reaches Vistrel.\n"
-    "Start Vistrel again to turn it on";
+    "Turn it on again in Extensions, and Vistrel takes its hotkey back";
+inline constexpr const char* kHotKeyTakenBack =
+    "the GNOME Shell extension vistrel@vistrel.invalid is on again: the hotkey reaches Vistrel again";
 inline constexpr const char* kEnablingExtension =
     "enabling the GNOME Shell extension vistrel@vistrel.invalid (it was turned off)";
 

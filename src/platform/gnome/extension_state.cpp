@@ -23,6 +23,8 @@ bool IsRunning(double state) {
   return value == kEnabled || value == kActivating;
 }
 
+bool IsEnabled(double state) { return static_cast<int>(state) == kEnabled; }
+
 ExtensionAction ActionFor(const ExtensionInfo& info) {
   if (!info.state) return ExtensionAction::LogOutAndIn;
   switch (static_cast<int>(*info.state)) {

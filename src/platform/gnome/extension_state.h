@@ -31,5 +31,8 @@ ExtensionAction ActionFor(const ExtensionInfo& info);
 // Whether a state is one in which the extension's object answers (on, or
 // being turned on).
 bool IsRunning(double state);
+// Whether the shell has finished turning the extension on: its object is
+// exported then (while it is being turned on it may not be yet).
+bool IsEnabled(double state);
 
 }  // namespace vistrel::gnome

@@ -14,8 +14,9 @@ const char* const kSlot = SLOT(Changed(QString, QVariantMap));
 
 }  // namespace
 
-ExtensionWatch::ExtensionWatch(Companion& companion, std::function<void()> turnedOff)
-    : companion_(companion), turnedOff_(std::move(turnedOff)) {
+ExtensionWatch::ExtensionWatch(Companion& companion, std::function<void()> turnedOff,
+                               std::function<void()> onAgain)
+    : companion_(companion), turnedOff_(std::move(turnedOff)), onAgain_(std::move(onAgain)) {
   if (!companion_.Bus().connect(companion_.Service(), kShellPath, kExtensionsInterface, kChanged, this, kSlot))
     throw CompanionError({}, FormatMessage(kCompanionFailed, "the bus refused the extensions' signal"));
 }
@@ -28,10 +29,16 @@ void ExtensionWatch::Changed(const QString& uuid, const QVariantMap& info) {
   if (uuid != QLatin1String(kExtensionUuid)) return;
   const auto state = info.find(QStringLiteral("state"));
   if (state == info.end()) return;
-  // Said once per time it goes off; the shell reports passing states too.
-  const bool on = IsRunning(state->toDouble());
-  if (on_ && !on) turnedOff_();
-  on_ = on;
+  // Said once per time it goes off and once when it is on again; the shell
+  // reports passing states too.
+  const double value = state->toDouble();
+  if (!off_ && !IsRunning(value)) {
+    off_ = true;
+    turnedOff_();
+  } else if (off_ && IsEnabled(value)) {
+    off_ = false;
+    onAgain_();
+  }
 }
 
 }  // namespace vistrel::gnome

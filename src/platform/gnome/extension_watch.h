@@ -13,13 +13,14 @@ namespace vistrel::gnome {
 // Tells when the shell turns the extension off while the program runs (the
 // user in GNOME's Extensions app, an update of the extension): its grabs go
 // with it, so the hotkey no longer reaches the program, which should say so
-// rather than wait for presses that never come.
+// rather than wait for presses that never come. And when it is on again
+// after that, so the program can grab its hotkey anew.
 class ExtensionWatch final : public QObject {
   Q_OBJECT
 
  public:
   // Raises CompanionError when the bus refuses to deliver the signal.
-  ExtensionWatch(Companion& companion, std::function<void()> turnedOff);
+  ExtensionWatch(Companion& companion, std::function<void()> turnedOff, std::function<void()> onAgain);
   ~ExtensionWatch() override;
 
  private Q_SLOTS:
@@ -28,7 +29,8 @@ class ExtensionWatch final : public QObject {
  private:
   Companion& companion_;
   std::function<void()> turnedOff_;
-  bool on_ = true;
+  std::function<void()> onAgain_;
+  bool off_ = false;
 };
 
 }  // namespace vistrel::gnome

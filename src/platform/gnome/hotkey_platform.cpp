@@ -22,7 +22,8 @@ GnomeHotKeyPlatform::GnomeHotKeyPlatform(Companion& companion, KeyNamer keyName)
     : companion_(companion), keyName_(std::move(keyName)) {}
 
 GnomeHotKeyPlatform::~GnomeHotKeyPlatform() {
-  for (const Registration& registration : registrations_) Ungrab(registration.grab);
+  for (const Registration& registration : registrations_)
+    if (registration.grab != 0) Ungrab(registration.grab);
 }
 
 std::unique_ptr<platform::MessageWindow> GnomeHotKeyPlatform::CreateMessageWindow(
@@ -43,18 +44,34 @@ bool GnomeHotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int
   if (std::any_of(registrations_.begin(), registrations_.end(),
                   [&](const Registration& r) { return r.window == window && r.id == id; }))
     return false;
-  const std::string accelerator = GtkAccelerator(modifiers, keyName_(key));
+  std::string accelerator = GtkAccelerator(modifiers, keyName_(key));
   if (accelerator.empty()) return false;
-  std::uint32_t grab = 0;
+  const std::uint32_t grab = Grab(accelerator);
+  if (grab == 0) return false;
+  registrations_.push_back({window, id, modifiers, key, std::move(accelerator), grab});
+  return true;
+}
+
+std::uint32_t GnomeHotKeyPlatform::Grab(const std::string& accelerator) {
   try {
-    grab = companion_.GrabAccelerator(accelerator);
+    return companion_.GrabAccelerator(accelerator);
   } catch (const CompanionError&) {
     // A shell that cannot be asked holds no key for us: the same refusal.
-    return false;
+    return 0;
   }
-  if (grab == 0) return false;
-  registrations_.push_back({window, id, grab});
-  return true;
+}
+
+std::size_t GnomeHotKeyPlatform::GrabAgain() {
+  std::size_t held = 0;
+  std::vector<platform::LostHotKey> lost;
+  for (Registration& registration : registrations_) {
+    // The old grab went with the extension that made it: nothing to let go.
+    registration.grab = Grab(registration.accelerator);
+    if (registration.grab != 0) ++held;
+    else lost.push_back({registration.modifiers, registration.key});
+  }
+  if (!lost.empty()) throw platform::HotKeysLost(std::move(lost));
+  return held;
 }
 
 void GnomeHotKeyPlatform::UnregisterHotKey(platform::WindowHandle window, std::int32_t id) {
@@ -63,12 +80,12 @@ void GnomeHotKeyPlatform::UnregisterHotKey(platform::WindowHandle window, std::i
   if (found == registrations_.end()) return;
   const std::uint32_t grab = found->grab;
   registrations_.erase(found);
-  Ungrab(grab);
+  if (grab != 0) Ungrab(grab);
 }
 
 void GnomeHotKeyPlatform::Deliver(std::uint32_t grab, const std::string& token) {
   const auto found = std::find_if(registrations_.begin(), registrations_.end(),
-                                  [&](const Registration& r) { return r.grab == grab; });
+                                  [&](const Registration& r) { return r.grab != 0 && r.grab == grab; });
   if (found == registrations_.end()) return;
   companion_.SetPressToken(token);
   const auto window = windows_.find(found->window);
@@ -92,7 +109,7 @@ void GnomeHotKeyPlatform::DestroyWindow(platform::WindowHandle window) {
   windows_.erase(window);
   for (auto it = registrations_.begin(); it != registrations_.end();) {
     if (it->window == window) {
-      Ungrab(it->grab);
+      if (it->grab != 0) Ungrab(it->grab);
       it = registrations_.erase(it);
     } else {
       ++it;

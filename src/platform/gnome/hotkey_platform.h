@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,14 +50,28 @@ class GnomeHotKeyPlatform final : public platform::HotKeyPlatform {
   // ignored.
   void Deliver(std::uint32_t grab, const std::string& token);
 
+  // The extension is on again after it was turned off, which took every
+  // grab with it: each registration's combination is grabbed anew. Returns
+  // how many the shell holds for us again; raises platform::HotKeysLost
+  // naming those it refused now (another program took the key meanwhile),
+  // which stay registered without a grab.
+  std::size_t GrabAgain();
+
  private:
   class Window;
 
   struct Registration {
     platform::WindowHandle window = 0;
     std::int32_t id = 0;
-    std::uint32_t grab = 0;
+    std::uint32_t modifiers = 0;
+    std::uint32_t key = 0;
+    std::string accelerator;
+    std::uint32_t grab = 0;  // 0: none held (refused when grabbed again)
   };
+
+  // The shell's grab of accelerator, 0 when it refused or could not be
+  // asked.
+  std::uint32_t Grab(const std::string& accelerator);
 
   void Ungrab(std::uint32_t grab) noexcept;
   void DestroyWindow(platform::WindowHandle window);

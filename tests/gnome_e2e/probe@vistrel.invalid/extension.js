@@ -15,6 +15,13 @@ const PROBE_XML = `<node>
       <arg type="s" direction="in" name="file"/>
       <arg type="b" direction="out" name="done"/>
     </method>
+    <method name="Move">
+      <arg type="t" direction="in" name="window"/>
+      <arg type="i" direction="in" name="x"/>
+      <arg type="i" direction="in" name="y"/>
+      <arg type="b" direction="out" name="found"/>
+    </method>
+    <method name="X11"><arg type="s" direction="out" name="json"/></method>
     <method name="Taken">
       <arg type="s" direction="in" name="accelerator"/>
       <arg type="b" direction="out" name="taken"/>
@@ -53,9 +60,26 @@ class Probe {
             // A program sets the pointer's sprite over its surface when it
             // gets to it; until then the shell draws none.
             sprite: Meta.CursorTracker.get_for_display(global.display).get_sprite() !== null,
+            monitors: Main.layoutManager.monitors.map(m => [m.x, m.y, m.width, m.height]),
             panel: [Main.panel.x, Main.panel.y, Main.panel.width, Main.panel.height],
             pointer: [x, y], focus: focus ? focus.get_id() : 0, windows,
         });
+    }
+
+    // The window's frame moved to (x, y), as a person drags it: partly off
+    // a monitor, or across two, is allowed.
+    Move(id, x, y) {
+        const actor = global.get_window_actors().find(a => a.get_meta_window().get_id() === Number(id));
+        if (actor === undefined)
+            return false;
+        actor.get_meta_window().move_frame(true, x, y);
+        return true;
+    }
+
+    // The X display of the shell's Xwayland, as the shell would hand it to
+    // the programs it starts (empty without Xwayland).
+    X11() {
+        return JSON.stringify({display: GLib.getenv('DISPLAY') ?? '', xauthority: GLib.getenv('XAUTHORITY') ?? ''});
     }
 
     // Whether mutter holds the accelerator already (a keybinding of its

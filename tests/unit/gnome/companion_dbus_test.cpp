@@ -148,7 +148,7 @@ QByteArray PngOf(const QImage& image) {
   return bytes;
 }
 
-TEST_F(CompanionOverDBus, TheReadingAndALargePictureComeWithThePressesToken) {
+TEST_F(CompanionOverDBus, TheReadingAndALargePictureInBandsComeWithThePressesToken) {
   FakeShell shell(address_, true);
   shell.State().token = "press-9";
   shell.State().reading =
@@ -156,7 +156,10 @@ TEST_F(CompanionOverDBus, TheReadingAndALargePictureComeWithThePressesToken) {
           "windows": [{"id": 3, "pid": 10, "type": "NORMAL", "frame": [10, 20, 1610, 920], "shown": true,
                        "decorated": true}]})";
   const QImage picture = NoisePicture(1600, 900);
-  shell.State().picture = PngOf(picture);
+  // As the shell sends it: bands of the full width one after another, the
+  // last one shorter.
+  for (const auto& [top, rows] : {std::pair{0, 300}, {300, 300}, {600, 299}, {899, 1}})
+    shell.State().picture += PngOf(picture.copy(0, top, 1600, rows));
   ASSERT_GT(shell.State().picture.size(), 4 * 65536);
   Companion companion(*bus_);
   companion.SetPressToken("press-9");
@@ -307,7 +310,7 @@ TEST_F(CompanionOverDBus, StartTurnsATurnedOffExtensionOnAndNamesWhatItCannotMen
     try {
       StartCompanion(companion, [&](const std::string& note) { notes.push_back(note); });
       EXPECT_EQ(c.error, "") << c.what << ": started";
-      EXPECT_EQ(companion.Hello().version, 1u) << c.what;
+      EXPECT_EQ(companion.Hello().version, kCompanionVersion) << c.what;
     } catch (const Error& e) {
       EXPECT_EQ(e.what(), c.error) << c.what;
     }
@@ -317,27 +320,73 @@ TEST_F(CompanionOverDBus, StartTurnsATurnedOffExtensionOnAndNamesWhatItCannotMen
   }
 }
 
-TEST_F(CompanionOverDBus, TheExtensionTurnedOffWhileItRunsIsToldOncePerTime) {
+TEST_F(CompanionOverDBus, TheExtensionTurnedOffWhileItRunsIsToldOncePerTimeAndSoIsItsComingBack) {
   FakeShell shell(address_, true);
   Companion companion(*bus_);
-  int told = 0;
-  const ExtensionWatch watch(companion, [&] { ++told; });
-  // Another extension, passing states, off (twice), on, off again.
+  std::string told;
+  const ExtensionWatch watch(companion, [&] { told += "off "; }, [&] { told += "on "; });
+  // Another extension, passing states, off (twice), being turned on and
+  // failing, on, off again, on.
   for (const auto& [uuid, state] : std::vector<std::pair<QString, double>>{
            {QStringLiteral("other@example.invalid"), 2},
            {QString::fromLatin1(kExtensionUuid), 8},
            {QString::fromLatin1(kExtensionUuid), 1},
            {QString::fromLatin1(kExtensionUuid), 7},
            {QString::fromLatin1(kExtensionUuid), 2},
+           {QString::fromLatin1(kExtensionUuid), 8},
+           {QString::fromLatin1(kExtensionUuid), 3},
+           {QString::fromLatin1(kExtensionUuid), 8},
+           {QString::fromLatin1(kExtensionUuid), 1},
            {QString::fromLatin1(kExtensionUuid), 1},
            {QString::fromLatin1(kExtensionUuid), 2},
+           {QString::fromLatin1(kExtensionUuid), 1},
        })
     shell.ReportState(uuid, state);
   // The shell's answer comes after its signals on one connection: once it is
   // in, every signal waits in the loop's queue.
   companion.Hello();
   QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(told, 2);
+  EXPECT_EQ(told, "off on off on ");
+}
+
+TEST_F(CompanionOverDBus, OnAgainTheExtensionGrabsEveryCombinationAnewAndNamesThoseItRefuses) {
+  FakeShell shell(address_, true);
+  Companion companion(*bus_);
+  GnomeHotKeyPlatform hotKeys(companion, NameOfKey);
+  std::vector<platform::WindowMessage> received;
+  auto window = hotKeys.CreateMessageWindow([&](platform::WindowMessage& m) { received.push_back(m); });
+  const PressSignal presses(companion, [&](std::uint32_t grab, const std::string& token) {
+    hotKeys.Deliver(grab, token);
+  });
+  ASSERT_TRUE(hotKeys.RegisterHotKey(window->Handle(), 1, platform::kModControl, 0x70));
+  ASSERT_TRUE(hotKeys.RegisterHotKey(window->Handle(), 2, platform::kModAlt, 0x2C));
+
+  // The new extension numbers its grabs anew: 43 and 44.
+  EXPECT_EQ(hotKeys.GrabAgain(), 2u);
+  EXPECT_EQ(shell.State().grabbed,
+            (std::vector<std::string>{"<Control>F1", "<Alt>Print", "<Control>F1", "<Alt>Print"}));
+  shell.Press(bus_->baseService(), 44, "press-1");
+  ASSERT_TRUE(LoopUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0].wParam, 2u);
+
+  // Alt+Print taken by another program while the extension was off.
+  shell.State().refused = {"<Alt>Print"};
+  try {
+    hotKeys.GrabAgain();
+    ADD_FAILURE() << "a refused combination was not named";
+  } catch (const platform::HotKeysLost& lost) {
+    ASSERT_EQ(lost.Keys().size(), 1u);
+    EXPECT_EQ(lost.Keys()[0].modifiers, platform::kModAlt);
+    EXPECT_EQ(lost.Keys()[0].key, 0x2Cu);
+  }
+  // What is held still reaches its window; the refused one is let go of
+  // nothing when it is unregistered.
+  shell.Press(bus_->baseService(), 45, "press-2");
+  ASSERT_TRUE(LoopUntil([&] { return received.size() == 2; }));
+  EXPECT_EQ(received[1].wParam, 1u);
+  hotKeys.UnregisterHotKey(window->Handle(), 2);
+  hotKeys.UnregisterHotKey(window->Handle(), 1);
+  EXPECT_EQ(shell.State().ungrabbed, (std::vector<std::uint32_t>{45}));
 }
 
 TEST_F(CompanionOverDBus, WithoutAShellOnTheBusStartSaysSo) {

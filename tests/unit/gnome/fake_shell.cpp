@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/gnome/companion.h"
+
 namespace vistrel::gnome::testing {
 namespace {
 
@@ -101,7 +103,7 @@ uint FakeCompanion::Hello(QString& shellVersion) {
   if (Refuses(nullptr)) return 0;
   const std::lock_guard hold(state_.lock);
   shellVersion = state_.shellVersion;
-  return 1;
+  return kCompanionVersion;
 }
 
 uint FakeCompanion::GrabAccelerator(const QString& accelerator) {
