@@ -1,82 +1,30 @@
 #include "platform/gnome/hotkey_platform.h"
 
-#include <algorithm>
-
 #include "platform/gnome/accelerator.h"
 #include "platform/gnome/companion_errors.h"
 
 namespace vistrel::gnome {
 
-class GnomeHotKeyPlatform::Window final : public platform::MessageWindow {
- public:
-  Window(GnomeHotKeyPlatform& owner, platform::WindowHandle handle) : owner_(owner), handle_(handle) {}
-  ~Window() override { owner_.DestroyWindow(handle_); }
-  platform::WindowHandle Handle() const override { return handle_; }
-
- private:
-  GnomeHotKeyPlatform& owner_;
-  platform::WindowHandle handle_;
-};
-
 GnomeHotKeyPlatform::GnomeHotKeyPlatform(Companion& companion, KeyNamer keyName)
     : companion_(companion), keyName_(std::move(keyName)) {}
 
-GnomeHotKeyPlatform::~GnomeHotKeyPlatform() {
-  for (const Registration& registration : registrations_) Ungrab(registration.grab);
-}
+GnomeHotKeyPlatform::~GnomeHotKeyPlatform() { UngrabAll(); }
 
-std::unique_ptr<platform::MessageWindow> GnomeHotKeyPlatform::CreateMessageWindow(
-    platform::MessageHandler handler) {
-  const platform::WindowHandle handle = nextWindow_++;
-  windows_.emplace(handle, std::move(handler));
-  return std::make_unique<Window>(*this, handle);
-}
-
-std::intptr_t GnomeHotKeyPlatform::DefaultWindowProc(platform::WindowHandle,
-                                                     const platform::WindowMessage&) {
-  return 0;
-}
-
-bool GnomeHotKeyPlatform::RegisterHotKey(platform::WindowHandle window, std::int32_t id,
-                                         std::uint32_t modifiers, std::uint32_t key) {
-  if (!windows_.contains(window)) return false;
-  if (std::any_of(registrations_.begin(), registrations_.end(),
-                  [&](const Registration& r) { return r.window == window && r.id == id; }))
-    return false;
+std::uint32_t GnomeHotKeyPlatform::Grab(std::uint32_t modifiers, std::uint32_t key) {
   const std::string accelerator = GtkAccelerator(modifiers, keyName_(key));
-  if (accelerator.empty()) return false;
-  std::uint32_t grab = 0;
+  if (accelerator.empty()) return 0;
   try {
-    grab = companion_.GrabAccelerator(accelerator);
+    return companion_.GrabAccelerator(accelerator);
   } catch (const CompanionError&) {
     // A shell that cannot be asked holds no key for us: the same refusal.
-    return false;
+    return 0;
   }
-  if (grab == 0) return false;
-  registrations_.push_back({window, id, grab});
-  return true;
-}
-
-void GnomeHotKeyPlatform::UnregisterHotKey(platform::WindowHandle window, std::int32_t id) {
-  const auto found = std::find_if(registrations_.begin(), registrations_.end(),
-                                  [&](const Registration& r) { return r.window == window && r.id == id; });
-  if (found == registrations_.end()) return;
-  const std::uint32_t grab = found->grab;
-  registrations_.erase(found);
-  Ungrab(grab);
 }
 
 void GnomeHotKeyPlatform::Deliver(std::uint32_t grab, const std::string& token) {
-  const auto found = std::find_if(registrations_.begin(), registrations_.end(),
-                                  [&](const Registration& r) { return r.grab == grab; });
-  if (found == registrations_.end()) return;
+  if (!Holds(grab)) return;
   companion_.SetPressToken(token);
-  const auto window = windows_.find(found->window);
-  if (window == windows_.end()) return;
-  platform::WindowMessage message{platform::kWmHotKey, static_cast<std::uintptr_t>(found->id), 0, 0};
-  // A copy: the handler may unregister, and so change the tables.
-  const platform::MessageHandler handler = window->second;
-  handler(message);
+  CompositorHotKeyPlatform::Deliver(grab);
 }
 
 void GnomeHotKeyPlatform::Ungrab(std::uint32_t grab) noexcept {
@@ -85,18 +33,6 @@ void GnomeHotKeyPlatform::Ungrab(std::uint32_t grab) noexcept {
   } catch (...) {
     // The shell drops the grabs of a program that left the bus: a grab that
     // cannot be let go now goes then.
-  }
-}
-
-void GnomeHotKeyPlatform::DestroyWindow(platform::WindowHandle window) {
-  windows_.erase(window);
-  for (auto it = registrations_.begin(); it != registrations_.end();) {
-    if (it->window == window) {
-      Ungrab(it->grab);
-      it = registrations_.erase(it);
-    } else {
-      ++it;
-    }
   }
 }
 
