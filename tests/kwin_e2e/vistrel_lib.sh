@@ -16,7 +16,7 @@ PRESS=ctrl+shift+F5
 # authorized, the probe's receiver on the bus, the pointer in the screen's
 # corner; captures go to $shots.
 vistrel_kwin_setup() {
-  shots=$KWIN_WORK/shots
+  VISTREL=$1 shots=$KWIN_WORK/shots
   kwin_desktop_file vistrel-test-vistrel "$1" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
   kwin_setup
 
@@ -32,7 +32,7 @@ vistrel_kwin_setup() {
   kwin_wait_for "the probe's receiver is on the bus" sh -c 'qdbus | grep -qx " *org.vistrel.TestProbe"'
   # The pointer away from every window, so that no hover opens or closes a
   # popup; it is drawn in the captures and the test's pictures alike.
-  kwin_input move 1279 799
+  kwin_input move $((KWIN_WIDTH - 1)) $((KWIN_HEIGHT - 1))
 }
 
 # probe: one reading of the screen, the last line of PROBED.
@@ -66,7 +66,7 @@ run=0
 start_vistrel() {
   run=$((run + 1))
   VISTREL_LOG=$KWIN_WORK/vistrel-$run.log
-  XDG_CURRENT_DESKTOP=KDE "$vistrel" --dir "$shots" --format png "$@" >"$VISTREL_LOG" 2>&1 &
+  XDG_CURRENT_DESKTOP=KDE "$VISTREL" --dir "$shots" --format png "$@" >"$VISTREL_LOG" 2>&1 &
   VISTREL_PID=$!
   KWIN_PIDS+=("$VISTREL_PID")
   kwin_wait_for "vistrel's script is loaded" $KWIN_DBUS loaded vistrel-companion
@@ -76,7 +76,7 @@ start_vistrel() {
   # (which KWin centres) and their popups: it shows each capture, which
   # would change what a translucent popup or a rounded corner lets through.
   read -r left top right bottom < <($CHECKS shown "$PROBED" "$VISTREL_PID" Form1)
-  kwin_move Form1 $((1280 - right + left)) $((800 - bottom + top))
+  kwin_move Form1 $((KWIN_WIDTH - right + left)) $((KWIN_HEIGHT - bottom + top))
   probe_until "vistrel's window in the corner" corner "$VISTREL_PID" Form1
 }
 # ended_cleanly: vistrel has ended with 0; nothing of it is loaded into KWin,
