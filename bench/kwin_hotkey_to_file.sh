@@ -5,7 +5,8 @@
 # the capture's name (given only once the file is complete); the median of
 # PRESSES after a warm-up. In the same run: Spectacle's active window to a
 # file (`spectacle -b -n -a -o FILE`, XDG_SESSION_TYPE=wayland), timed from
-# its start to its end with the file written; vistrel's and KWin's memory
+# its start to its end with the file written; KWin's CaptureArea of the
+# same box alone, the floor under vistrel's time; vistrel's and KWin's memory
 # over 500 more captures; and, for the goal of at most twice the X11 time,
 # vistrel's X11 press with a window of the same size in front
 # (bench/x11_hotkey_to_file.sh at 1200 x 800, its screen-sized window).
@@ -87,6 +88,15 @@ press() {
 press 1 >/dev/null
 vistrel_ms=$(press "$presses" | median "vistrel, press to complete file")
 $CHECKS popups "$PROBED" "$KWIN_SPAWNED" 1 || fail "the menu closed"
+# The floor under it: KWin's CaptureArea alone of the same box, through the
+# tests' client (from the call to the last byte out of the pipe).
+read -r bl bt br bb < <(tail -n 1 "$PROBED" | $PY -c 'import json, sys
+r = json.load(sys.stdin)
+f = [w["frame"] for w in r["windows"] if w["pid"] == int(sys.argv[1])]
+print(min(b[0] for b in f), min(b[1] for b in f), max(b[2] for b in f), max(b[3] for b in f))' "$KWIN_SPAWNED")
+"$VISTREL_KWIN_SCREENSHOT" --time "$((presses + 1))" "$bl" "$bt" $((br - bl)) $((bb - bt)) | tail -n +2 |
+  $PY -c 'import sys; [print(int(float(line) * 1000)) for line in sys.stdin]' |
+  median "CaptureArea alone of the same $((br - bl)) x $((bb - bt)) box" >/dev/null
 
 spectacle_ms=none
 if command -v spectacle >/dev/null; then
