@@ -16,7 +16,9 @@
 # field and "変更", kept for the next start, which is ended by closing its
 # window); pressed.foreign (another client's Pressed call is refused and
 # makes no capture); start.failed (the bus name taken: vistrel ends at
-# start with nothing loaded). The capture cases give their key with
+# start with nothing loaded); start.after-crash (a killed run's script
+# loaded: the next start loads it again); capture.unauthorized (no
+# .desktop file authorizes the executable: a box, no file). The capture cases give their key with
 # --hotkey.
 # Usage: vistrel_e2e.sh CASE BUILD_TREE VISTREL
 set -euo pipefail
@@ -26,7 +28,11 @@ kwin_session "$@"
 case_name=$1 tree=$2 vistrel=$3
 [ -f "$tree/share/vistrel/kwin/vistrel-companion.js" ] || fail "the build tree holds no companion script"
 
-vistrel_kwin_setup "$vistrel"
+if [ "$case_name" == capture.unauthorized ]; then
+  vistrel_kwin_setup "$vistrel" unauthorized
+else
+  vistrel_kwin_setup "$vistrel"
+fi
 
 case $case_name in
   menu.qt)
@@ -138,6 +144,33 @@ CALL
     capture "$KWIN_SPAWNED" 1
     [ "$(captures)" -eq 1 ] || fail "$(captures) captures, for one press"
     echo "ok: only the press made a capture"
+    end_vistrel ;;
+  start.after-crash)
+    # A run killed outright leaves its script loaded and its key with the
+    # action; the next start unloads the name, loads the script again and
+    # captures, and its end leaves nothing.
+    start_vistrel --hotkey "$KEY"
+    kwin_wait_for "vistrel holds $KEY" held "$KEY"
+    kill -KILL "$VISTREL_PID"
+    wait "$VISTREL_PID" 2>/dev/null || true
+    $KWIN_DBUS loaded vistrel-companion || fail "the killed run's script is not loaded (nothing to try)"
+    echo "ok: the killed run's script stays loaded"
+    start_vistrel --hotkey "$KEY"
+    kwin_wait_for "vistrel holds $KEY" held "$KEY"
+    spawn_focused Menus env QT_QPA_PLATFORM=wayland "$QT_EXAMPLES/mainwindows/menus/menus"
+    open_popups "$KWIN_SPAWNED" 1 key alt+f
+    capture "$KWIN_SPAWNED" 1
+    end_vistrel ;;
+  capture.unauthorized)
+    # No .desktop file names the executable: KWin refuses its pictures, the
+    # press gives the box (which says what is missing) and no file.
+    start_vistrel --hotkey "$KEY"
+    kwin_wait_for "vistrel holds $KEY" held "$KEY"
+    spawn_focused Menus env QT_QPA_PLATFORM=wayland "$QT_EXAMPLES/mainwindows/menus/menus"
+    kwin_input key "$PRESS"
+    close_box
+    [ "$(captures)" -eq 0 ] || fail "a capture was saved without KWin's picture"
+    echo "ok: no capture without KWin's picture"
     end_vistrel ;;
   start.failed)
     # Another program holds org.vistrel.Vistrel: vistrel says so in its box

@@ -12,12 +12,13 @@ QT_EXAMPLES=/usr/lib/x86_64-linux-gnu/qt5/examples/widgets
 KEY=Ctrl+Shift+F5
 PRESS=ctrl+shift+F5
 
-# vistrel_kwin_setup VISTREL: KWin started (kwin_setup) with VISTREL
-# authorized, the probe's receiver on the bus, the pointer in the screen's
-# corner; captures go to $shots.
+# vistrel_kwin_setup VISTREL [unauthorized]: KWin started (kwin_setup) with
+# VISTREL authorized (unless asked otherwise), the probe's receiver on the
+# bus, the pointer in the screen's corner; captures go to $shots.
 vistrel_kwin_setup() {
   VISTREL=$1 shots=$KWIN_WORK/shots
-  kwin_desktop_file vistrel-test-vistrel "$1" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+  [ "${2:-}" == unauthorized ] ||
+    kwin_desktop_file vistrel-test-vistrel "$1" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
   kwin_setup
 
   # The test's probe: the companion's own reading, sent to another name when

@@ -13,9 +13,9 @@ inline constexpr const char* kKWinDidNotAnswer = "KWin did not answer Vistrel's 
 inline constexpr const char* kKWinFailed = "KWin refused a call of Vistrel's: %s";
 // %s: the executable's path.
 inline constexpr const char* kNotAuthorized =
-    "KWin does not let Vistrel take pictures of the screen: it allows that only to a program whose\n"
-    ".desktop file names it, and the vistrel.desktop file naming %s\n"
-    "(installed in share/applications with the program) is missing. Reinstall Vistrel";
+    "KWin does not let Vistrel take pictures of the screen: it allows that only to a program an "
+    "installed .desktop file names, and the vistrel.desktop file naming %s (installed with the "
+    "program in share/applications) is missing. Reinstall Vistrel";
 inline constexpr const char* kMalformedReading =
     "The Vistrel KWin script sent a screen reading Vistrel cannot read";
 inline constexpr const char* kNoReading = "The Vistrel KWin script sent no screen reading with the press";
