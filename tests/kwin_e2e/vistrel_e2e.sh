@@ -75,7 +75,21 @@ case $case_name in
     read -r left _ right bottom < <($CHECKS shown "$PROBED" "$KWIN_SPAWNED" Popups)
     x=$(((left + right) / 2)) y=$((bottom - 20))
     kwin_input down ctrl down shift
-    open_popups "$KWIN_SPAWNED" 1 move $x $y move $((x + 1)) $((y + 1))
+    kwin_still_screenshot "$KWIN_WORK/closed.png"
+    # A program still busy when the pointer comes may miss its coming and
+    # show no hover: the pointer leaves and comes back until the tooltip is
+    # there.
+    for attempt in $(seq 1 15); do
+      kwin_input move $((KWIN_WIDTH - 1)) $((KWIN_HEIGHT - 1)) move $x $y move $((x + 1)) $((y + 1))
+      shown=no
+      for _ in $(seq 1 8); do
+        probe
+        if $CHECKS popups "$PROBED" "$KWIN_SPAWNED" 1; then shown=yes; break; fi
+        sleep 0.25
+      done
+      [ "$shown" == no ] || break
+    done
+    [ "$shown" == yes ] || fail "no tooltip after $attempt comings of the pointer"
     PRESS=F5 capture "$KWIN_SPAWNED" 1
     kwin_input up shift up ctrl
     end_vistrel ;;
