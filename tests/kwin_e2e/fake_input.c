@@ -6,7 +6,10 @@
  *   move X Y        the pointer to screen pixel (X, Y)
  *   click           the left button pressed and let go
  *   key K[+K...]    the keys pressed in order and let go in reverse
- *                   (ctrl, shift, alt, meta, escape, return, down, f, F1..F12)
+ *                   (ctrl, shift, alt, meta, escape, return, tab, space, up, down,
+ *                   left, right, e, f, F1..F12)
+ *   down K          the key pressed and held
+ *   up K            the held key let go
  * Every step has reached KWin when the program exits 0: a round trip follows
  * each, so a test may read the screen right after. */
 #include <linux/input-event-codes.h>
@@ -53,7 +56,9 @@ static int die(struct connection *c, const char *why) {
 
 static const struct { const char *name; uint32_t code; } keys[] = {
     {"ctrl", KEY_LEFTCTRL}, {"shift", KEY_LEFTSHIFT}, {"alt", KEY_LEFTALT}, {"meta", KEY_LEFTMETA},
-    {"escape", KEY_ESC}, {"return", KEY_ENTER}, {"down", KEY_DOWN}, {"f", KEY_F}, {"F1", KEY_F1}, {"F2", KEY_F2},
+    {"escape", KEY_ESC}, {"return", KEY_ENTER}, {"tab", KEY_TAB}, {"space", KEY_SPACE}, {"up", KEY_UP},
+    {"down", KEY_DOWN}, {"left", KEY_LEFT}, {"right", KEY_RIGHT}, {"e", KEY_E}, {"f", KEY_F}, {"F1", KEY_F1},
+    {"F2", KEY_F2},
     {"F3", KEY_F3}, {"F4", KEY_F4}, {"F5", KEY_F5}, {"F6", KEY_F6}, {"F7", KEY_F7}, {"F8", KEY_F8},
     {"F9", KEY_F9}, {"F10", KEY_F10}, {"F11", KEY_F11}, {"F12", KEY_F12},
 };
@@ -102,10 +107,16 @@ int main(int argc, char **argv) {
         } else if (strcmp(argv[i], "click") == 0) {
             org_kde_kwin_fake_input_button(c.input, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
             org_kde_kwin_fake_input_button(c.input, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+        } else if ((strcmp(argv[i], "down") == 0 || strcmp(argv[i], "up") == 0) && i + 1 < argc) {
+            uint32_t code = key_code(argv[i + 1], strlen(argv[i + 1]));
+            if (!code) return die(&c, "unknown key");
+            org_kde_kwin_fake_input_keyboard_key(c.input, code, argv[i][0] == 'd' ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                                                                 : WL_KEYBOARD_KEY_STATE_RELEASED);
+            i++;
         } else if (strcmp(argv[i], "key") == 0 && i + 1 < argc) {
             if (press_keys(&c, argv[++i]) != 0) return die(&c, "unknown key in a combination");
         } else {
-            return die(&c, "usage: vistrel_kwin_fake_input [move X Y | click | key K+K...]...");
+            return die(&c, "usage: vistrel_kwin_fake_input [move X Y | click | key K+K... | down K | up K]...");
         }
         if (wl_display_roundtrip(c.display) < 0) return die(&c, "KWin closed the connection");
     }

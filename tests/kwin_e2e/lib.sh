@@ -16,6 +16,8 @@ PY=/usr/bin/python3
 KWIN_DBUS="$PY $KWIN_HERE/kwin_dbus.py"
 KWIN_SOCKET=vistrel-kwin
 KWIN_PIDS=()
+KWIN_WIDTH=${KWIN_WIDTH:-1280}
+KWIN_HEIGHT=${KWIN_HEIGHT:-800}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -59,6 +61,8 @@ kwin_desktop_file() {
 
 # kwin_setup: KWin on a virtual 1280 x 800 output, WAYLAND_DISPLAY set to
 # it, once it answers on the bus and its screenshot interface is there.
+# KWIN_EXTRA_ARGUMENTS (an array) goes to kwin_wayland as well; KWIN_WIDTH
+# and KWIN_HEIGHT give another size.
 kwin_setup() {
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "kwin_setup runs inside kwin_session"
   trap kwin_cleanup EXIT
@@ -77,8 +81,8 @@ kwin_setup() {
   # refuses; a copy has none, and must keep the name, which KWin reads.
   mkdir -p "$KWIN_WORK/bin"
   cp /usr/bin/kwin_wayland "$KWIN_WORK/bin/kwin_wayland"
-  "$KWIN_WORK/bin/kwin_wayland" --virtual --width 1280 --height 800 --socket "$KWIN_SOCKET" \
-    >"$KWIN_WORK/kwin.log" 2>&1 &
+  "$KWIN_WORK/bin/kwin_wayland" --virtual --width "$KWIN_WIDTH" --height "$KWIN_HEIGHT" --socket "$KWIN_SOCKET" \
+    ${KWIN_EXTRA_ARGUMENTS[@]+"${KWIN_EXTRA_ARGUMENTS[@]}"} >"$KWIN_WORK/kwin.log" 2>&1 &
   KWIN_PIDS+=($!)
   export WAYLAND_DISPLAY=$KWIN_SOCKET
   kwin_wait_for "KWin offers ScreenShot2 on the bus" \
@@ -185,4 +189,24 @@ SCRIPT
   } >"$script"
   $KWIN_DBUS load "$script" vistrel-test-activate >/dev/null
   [ "$($KWIN_DBUS unload vistrel-test-activate)" == true ] || fail "the activating script was not loaded"
+}
+
+# kwin_move CAPTION X Y: puts the window with that caption's top left at
+# (X, Y), through a KWin script of the test's own.
+kwin_move() {
+  local script=$KWIN_WORK/move.js
+  {
+    printf 'var caption = %s, x = %d, y = %d;\n' "$($PY -c 'import json, sys; print(json.dumps(sys.argv[1]))' "$1")" "$2" "$3"
+    cat <<'SCRIPT'
+var all = typeof workspace.windowList === "function" ? workspace.windowList() : workspace.clientList();
+for (var i = 0; i < all.length; i++) {
+    if (all[i].caption === caption && !all[i].popupWindow) {
+        var frame = all[i].frameGeometry;
+        all[i].frameGeometry = {x: x, y: y, width: frame.width, height: frame.height};
+    }
+}
+SCRIPT
+  } >"$script"
+  $KWIN_DBUS load "$script" vistrel-test-move >/dev/null
+  [ "$($KWIN_DBUS unload vistrel-test-move)" == true ] || fail "the moving script was not loaded"
 }

@@ -6,7 +6,15 @@ Usage: reading_checks.py window READINGS PID CAPTION   the last reading's
            focused window of PID with that caption, shown and decorated:
            print its id, exit 1 if none
        reading_checks.py shown READINGS PID CAPTION    the same, focused or
-           not: print its frame's left and top
+           not: print its frame's left, top, right and bottom
+       reading_checks.py popups READINGS PID COUNT   exit 0 when the last
+           reading has COUNT shown popups of PID
+       reading_checks.py other READINGS PID CAPTION  a shown window of PID
+           with another caption (a box): print its caption, exit 1 if none
+       reading_checks.py corner READINGS PID CAPTION exit 0 when the shown
+           window of PID with that caption is in the screen's bottom right
+       reading_checks.py past READINGS PID CAPTION   exit 0 when a shown popup
+           of PID reaches past the frame of its window with that caption
        reading_checks.py popup READINGS PID     a shown popup of PID in the
            last reading: print its id, exit 1 if none
        reading_checks.py frames READING_FILE PID CAPTION SCREEN WINDOW POPUP AFTER
@@ -148,13 +156,37 @@ def main():
         found = reading and shown_window(reading, int(args[1]), args[2])
         if not found:
             sys.exit(1)
-        print(*found["frame"][:2])
+        print(*found["frame"])
     elif command == "popup":
         reading = last_reading(args[0])
         found = reading and popup_of(reading, int(args[1]))
         if not found:
             sys.exit(1)
         print(found["id"])
+    elif command == "popups":
+        reading = last_reading(args[0])
+        shown = [w for w in reading["windows"] if w["pid"] == int(args[1]) and w["popup"] and w["shown"]]
+        sys.exit(0 if len(shown) == int(args[2]) else 1)
+    elif command == "other":
+        reading = last_reading(args[0])
+        found = [w for w in reading["windows"] if w["pid"] == int(args[1]) and w["shown"] and not w["popup"]
+                 and w["caption"] != args[2]]
+        if not found:
+            sys.exit(1)
+        print(found[0]["caption"])
+    elif command == "corner":
+        reading = last_reading(args[0])
+        window = shown_window(reading, int(args[1]), args[2])
+        desktop = reading["desktop"]
+        sys.exit(0 if window and window["frame"][2:] == desktop[2:] else 1)
+    elif command == "past":
+        reading = last_reading(args[0])
+        window = shown_window(reading, int(args[1]), args[2])
+        popup = popup_of(reading, int(args[1]))
+        if not window or not popup:
+            sys.exit(1)
+        (wl, wt, wr, wb), (pl, pt, pr, pb) = window["frame"], popup["frame"]
+        sys.exit(0 if pt < wt or pb > wb or pl < wl or pr > wr else 1)
     elif command == "frames":
         frames(args[0], int(args[1]), *args[2:])
         if failures:

@@ -6,7 +6,8 @@
  * Usage: vistrel_kwin_screenshot OUT.png [X Y WIDTH HEIGHT]
  *        vistrel_kwin_screenshot --window ID OUT.png
  *        vistrel_kwin_screenshot --time COUNT X Y WIDTH HEIGHT
- * The first writes the whole screen or the area, without the cursor, as an
+ * The first writes the whole screen or the area, without the cursor (with it
+ * when VISTREL_SCREENSHOT_CURSOR=1), as an
  * RGBA PNG; the second one window alone (its internalId, with its title bar,
  * without its shadow) as KWin draws it. The third grabs the area COUNT times and prints each grab's
  * milliseconds, from the call to the last byte read, one a line. */
@@ -81,7 +82,10 @@ static int grab(GDBusConnection *bus, const char *window, const int *area, struc
     GUnixFDList *fds = g_unix_fd_list_new_from_array(&pipe_fds[1], 1); /* takes the write end */
     GVariantBuilder options;
     g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "include-cursor", g_variant_new_boolean(FALSE));
+    /* VISTREL_SCREENSHOT_CURSOR=1: with the pointer, as Vistrel asks for it. */
+    const char *cursor = getenv("VISTREL_SCREENSHOT_CURSOR");
+    g_variant_builder_add(&options, "{sv}", "include-cursor",
+                          g_variant_new_boolean(cursor && strcmp(cursor, "1") == 0));
     g_variant_builder_add(&options, "{sv}", "native-resolution", g_variant_new_boolean(TRUE));
     const char *method = "CaptureWorkspace";
     GVariant *arguments;

@@ -1,8 +1,9 @@
-"""Stands in for Vistrel on the session bus: owns org.vistrel.Vistrel and
+"""Stands in for Vistrel on the session bus: owns org.vistrel.Vistrel (or
+the name it is given: a test's own probe of the screen calls another) and
 writes the reading of every Pressed call, one JSON document a line, to the
 file it is given, so a test can wait for the next one.
 
-Usage: vistrel_stand_in.py READINGS_FILE
+Usage: vistrel_stand_in.py READINGS_FILE [BUS_NAME]
 """
 import sys
 
@@ -30,7 +31,8 @@ def main():
     with open(sys.argv[1], "a", encoding="utf-8") as readings:
         # Exported before the name is taken: whoever sees the name can call.
         StandIn(bus, readings)
-        name = dbus.service.BusName("org.vistrel.Vistrel", bus, do_not_queue=True)
+        name = dbus.service.BusName(sys.argv[2] if len(sys.argv) > 2 else "org.vistrel.Vistrel", bus,
+                                    do_not_queue=True)
         GLib.MainLoop().run()
         del name
 

@@ -38,19 +38,25 @@ check "no display" 1 "No X display" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistr
 check "GNOME without Wayland is no display" 1 "No X display" -- \
   env -u DISPLAY -u WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=GNOME "$vistrel"
 check "no display says what to do" 1 "Xvfb :1 & DISPLAY=:1 vistrel" -- env -u DISPLAY -u WAYLAND_DISPLAY "$vistrel"
-# Wayland desktops other than GNOME, with Xwayland or without: the desktops
-# it runs on are named, and it stops before it needs a display.
-for desktop in KDE sway GNOME-Flashback ""; do
-  check "Wayland on '$desktop' without Xwayland" 1 "It runs on X11 desktops and on GNOME on Wayland" -- \
-    env -u DISPLAY WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP="$desktop" "$vistrel"
-  check "Wayland on '$desktop' with Xwayland" 1 "It runs on X11 desktops and on GNOME on Wayland" -- \
-    env DISPLAY=:987 WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP="$desktop" "$vistrel"
+# Wayland desktops other than GNOME and KDE, with Xwayland or without: the
+# desktops it runs on are named, and it stops before it needs a display.
+for desktop in sway Hyprland GNOME-Flashback ""; do
+  for said in "It runs on X11 desktops, on GNOME on Wayland" "on KDE Plasma on Wayland"; do
+    check "Wayland on '$desktop' without Xwayland" 1 "$said" -- \
+      env -u DISPLAY WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP="$desktop" "$vistrel"
+    check "Wayland on '$desktop' with Xwayland" 1 "$said" -- \
+      env DISPLAY=:987 WAYLAND_DISPLAY=wayland-0 XDG_CURRENT_DESKTOP="$desktop" "$vistrel"
+  done
 done
-# GNOME on Wayland with no compositor at the socket: said, not Qt's abort.
-check "GNOME on Wayland without a compositor" 1 "Cannot connect to the Wayland display wayland-vistrel-none" -- \
-  env WAYLAND_DISPLAY=wayland-vistrel-none XDG_RUNTIME_DIR="$work" XDG_CURRENT_DESKTOP=ubuntu:GNOME \
-  XDG_PICTURES_DIR="$work/pictures" "$vistrel"
+# GNOME and KDE on Wayland with no compositor at the socket: said, not Qt's
+# abort.
+for desktop in ubuntu:GNOME KDE; do
+  check "$desktop on Wayland without a compositor" 1 "Cannot connect to the Wayland display wayland-vistrel-none" -- \
+    env WAYLAND_DISPLAY=wayland-vistrel-none XDG_RUNTIME_DIR="$work" XDG_CURRENT_DESKTOP=$desktop \
+    XDG_PICTURES_DIR="$work/pictures" "$vistrel"
+done
 check "--help says how GNOME on Wayland works" 0 "log out and" -- "$vistrel" --help
+check "--help says how KDE Plasma on Wayland works" 0 "KWin script" -- "$vistrel" --help
 # A display number no server answers (the socket folder has no such entry).
 check "a display that cannot be opened" 1 "Cannot open the X display :987." -- \
   env DISPLAY=:987 XDG_PICTURES_DIR="$work/pictures" "$vistrel"

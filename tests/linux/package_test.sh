@@ -3,7 +3,7 @@
 # .desktop file, its icons, its manual page, its GNOME Shell extension, its KWin companion
 # script and Debian's copyright and changelog under /usr, nothing else of the build; dependencies
 # read from the libraries it links (X11 and its extensions, Qt 6, libdeflate) and Qt's Wayland
-# platform for GNOME, so that apt install ./vistrel_*.deb pulls them in; no error from lintian.
+# platform for GNOME and KDE, so that apt install ./vistrel_*.deb pulls them in; no error from lintian.
 # Usage: package_test.sh BUILD_TREE
 set -euo pipefail
 tree=$1
@@ -63,6 +63,12 @@ allowed=$(/usr/bin/python3 -c 'import json, sys; m = json.load(open(sys.argv[1])
   "$extension/metadata.json" 2>&1)
 [ "$allowed" == "vistrel@vistrel.invalid /usr/bin/vistrel" ] && echo "ok: the extension's metadata names /usr/bin/vistrel" \
   || fail "the extension's metadata: $allowed"
+# KWin lets the program it names (Exec, found on PATH: /usr/bin/vistrel)
+# take pictures of the screen.
+entry=$files/usr/share/applications/vistrel.desktop
+if grep -qx "Exec=vistrel" "$entry" && grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$entry"
+then echo "ok: the .desktop file authorizes vistrel for KWin's ScreenShot2"
+else fail "the .desktop file does not authorize vistrel for KWin's ScreenShot2"; fi
 desktop-file-validate "$files/usr/share/applications/vistrel.desktop" && echo "ok: the .desktop file is valid" \
   || fail "desktop-file-validate rejects the .desktop file"
 if command -v lintian >/dev/null; then

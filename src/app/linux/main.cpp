@@ -1,5 +1,5 @@
-// Vistrel on Linux: a screenshot on a global hotkey, on X11 or GNOME on Wayland,
-// with a Qt window.
+// Vistrel on Linux: a screenshot on a global hotkey, on X11, GNOME on Wayland
+// or KDE Plasma on Wayland, with a Qt window.
 
 #include <QDBusConnection>
 #include <QSocketNotifier>
@@ -36,6 +36,10 @@
 #include "platform/gnome/hotkey_platform.h"
 #include "platform/gnome/press_signal.h"
 #include "platform/gnome/screen_platform.h"
+#include "platform/kwin/companion_script.h"
+#include "platform/kwin/hotkey_platform.h"
+#include "platform/kwin/press_receiver.h"
+#include "platform/kwin/screen_platform.h"
 #include "platform/libdeflate/png_encoder.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_info.h"
@@ -44,6 +48,7 @@
 #include "platform/x11/screen_platform.h"
 #include "ui/hotkey_binding.h"
 #include "ui/qt/guarded.h"
+#include "ui/qt/key_table.h"
 #include "ui/qt/qt_clipboard.h"
 
 namespace {
@@ -146,6 +151,44 @@ int RunOnGnome(const Common& common) {
   return RunWindow(common, hotKeys, capturer);
 }
 
+// KDE Plasma on Wayland: the program's KWin script, loaded for as long as
+// the program runs, reads the screen at each press of the hotkey
+// kglobalaccel holds and sends the reading over the bus; KWin's ScreenShot2
+// gives the picture. What cannot be had at start is said in the error box
+// (and on stderr, for a terminal), and the program ends, with nothing left
+// loaded into KWin.
+int RunOnKde(const Common& common) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  kwin::KWinScreenPlatform screen(bus, common.process.ExecutablePath());
+  std::optional<kwin::KWinHotKeyPlatform> hotKeys;
+  std::optional<kwin::PressReceiver> presses;
+  std::optional<kwin::LoadedCompanionScript> script;
+  try {
+    const std::string scriptPath = kwin::CompanionScriptPath(common.process.ExecutablePath());
+    hotKeys.emplace(bus, ui::QtKeyOfVirtualKey);
+    // Presses come from Qt's loop, as the X11 event pump hands them on:
+    // errors of the capture they start go to the error box.
+    presses.emplace(bus, [&screen, &hotKeys](const std::string& reading) {
+      ui::Guarded([&] {
+        screen.KeepReading(reading);
+        hotKeys->Deliver();
+      });
+    });
+    script.emplace(bus, scriptPath);
+  } catch (const std::exception& e) {
+    std::cerr << common.name << ": " << ErrorBoxText(e.what()) << '\n';
+    common.Application.HandleException(std::current_exception());
+    return kCannotStart;
+  }
+  libdeflate::PngEncoder png;
+  // Qt's clipboard until the compositor's data-control one takes its place.
+  ui::QtClipboard clipboard;
+  ScreenCapturer capturer(screen, common.process, common.files,
+                          {linux_app::CaptureFolderName(common.folderPath), common.stem}, clipboard, 0,
+                          CaptureEncoder(common.options, png));
+  return RunWindow(common, *hotKeys, capturer);
+}
+
 int Run(const char* argv0, const linux_app::CommandLine& options) {
   const std::string_view name = ProgramName(argv0);
   // From here on SIGTERM, SIGINT and SIGHUP wait in the pipe until the loop ends the
@@ -158,7 +201,9 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
     return kCannotStart;
   }
   const bool onGnome = session == linux_app::SessionKind::GnomeWayland;
-  if (onGnome && !linux_app::ReachesWaylandDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"))) {
+  const bool onKde = session == linux_app::SessionKind::KdeWayland;
+  const bool onWayland = onGnome || onKde;
+  if (onWayland && !linux_app::ReachesWaylandDisplay(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"))) {
     std::cerr << name << ": " << linux_app::UnreachableWaylandMessage(std::getenv("WAYLAND_DISPLAY")) << '\n';
     return kCannotStart;
   }
@@ -181,7 +226,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   // On X11 the program's own connection: hotkeys and captures. Qt opens
   // another for the window.
   std::optional<x11::Display> display;
-  if (!onGnome) {
+  if (!onWayland) {
     try {
       display.emplace();
     } catch (const std::exception& e) {
@@ -192,7 +237,7 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   }
   // The window must be on the display the captures are made of, whatever Qt
   // would choose by itself.
-  ::setenv("QT_QPA_PLATFORM", onGnome ? "wayland" : "xcb", 1);
+  ::setenv("QT_QPA_PLATFORM", onWayland ? "wayland" : "xcb", 1);
 
   posix::PosixProcessInfo process;
   // What saves of an earlier run, killed half-way, left where files cannot
@@ -212,7 +257,9 @@ int Run(const char* argv0, const linux_app::CommandLine& options) {
   });
 
   const Common common{name, options, folderPath, process, files, stem, Application};
-  return onGnome ? RunOnGnome(common) : RunOnX11(common, *display);
+  if (onGnome) return RunOnGnome(common);
+  if (onKde) return RunOnKde(common);
+  return RunOnX11(common, *display);
 }
 
 }  // namespace

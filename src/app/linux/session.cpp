@@ -14,12 +14,12 @@ namespace {
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
-bool NamesGnome(const char* xdgCurrentDesktop) {
+bool Names(const char* xdgCurrentDesktop, std::string_view desktop) {
   if (!IsSet(xdgCurrentDesktop)) return false;
   std::string_view rest = xdgCurrentDesktop;
   while (!rest.empty()) {
     const auto colon = rest.find(':');
-    if (rest.substr(0, colon) == "GNOME") return true;
+    if (rest.substr(0, colon) == desktop) return true;
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
@@ -30,8 +30,12 @@ bool NamesGnome(const char* xdgCurrentDesktop) {
 
 SessionKind ClassifySession(const char* display, const char* waylandDisplay,
                             const char* xdgCurrentDesktop) {
-  if (IsSet(waylandDisplay))
-    return NamesGnome(xdgCurrentDesktop) ? SessionKind::GnomeWayland : SessionKind::OtherWayland;
+  if (IsSet(waylandDisplay)) {
+    if (Names(xdgCurrentDesktop, "GNOME")) return SessionKind::GnomeWayland;
+    // Plasma sets KDE, whatever else the list holds.
+    if (Names(xdgCurrentDesktop, "KDE")) return SessionKind::KdeWayland;
+    return SessionKind::OtherWayland;
+  }
   return IsSet(display) ? SessionKind::X11 : SessionKind::NoDisplay;
 }
 
@@ -56,7 +60,7 @@ bool ReachesWaylandDisplay(const char* waylandDisplay, const char* runtimeDir) {
 std::string UnreachableWaylandMessage(const char* waylandDisplay) {
   return "Cannot connect to the Wayland display " + std::string(IsSet(waylandDisplay) ? waylandDisplay : "") +
          " ($WAYLAND_DISPLAY, in $XDG_RUNTIME_DIR).\n"
-         "Start Vistrel from the GNOME session itself.";
+         "Start Vistrel from the desktop session itself.";
 }
 
 bool IsXwayland(x11::Display& display) {
@@ -67,15 +71,17 @@ bool IsXwayland(x11::Display& display) {
 std::string NoSessionMessage(SessionKind kind) {
   switch (kind) {
     case SessionKind::OtherWayland:
-      return "Vistrel cannot capture on this Wayland desktop: only the shell can list the windows\n"
-             "and take their pictures. It runs on X11 desktops and on GNOME on Wayland\n"
-             "(with its GNOME Shell extension); start it in an X11 session.";
+      return "Vistrel cannot capture on this Wayland desktop: only the compositor can list the\n"
+             "windows and take their pictures, and Vistrel has a companion inside two of them.\n"
+             "It runs on X11 desktops, on GNOME on Wayland (with its GNOME Shell extension) and\n"
+             "on KDE Plasma on Wayland (with its KWin script); elsewhere start it in an X11 session.";
     case SessionKind::NoDisplay:
       return "No X display: $DISPLAY is not set.\n"
              "Start Vistrel from an X11 desktop session, or give it a display, for example\n"
              "DISPLAY=:0 vistrel, or on a virtual screen: Xvfb :1 & DISPLAY=:1 vistrel";
     case SessionKind::X11:
     case SessionKind::GnomeWayland:
+    case SessionKind::KdeWayland:
       break;
   }
   return {};

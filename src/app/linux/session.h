@@ -13,6 +13,7 @@ namespace vistrel::linux_app {
 enum class SessionKind {
   X11,            // $DISPLAY names an X server, no Wayland session around it
   GnomeWayland,   // GNOME on Wayland: the shell's companion lists and captures
+  KdeWayland,     // KDE Plasma on Wayland: KWin's companion script lists, KWin captures
   OtherWayland,   // another Wayland desktop, with or without Xwayland
   NoDisplay,      // neither X11 nor Wayland
 };
@@ -20,7 +21,8 @@ enum class SessionKind {
 // xdgCurrentDesktop is $XDG_CURRENT_DESKTOP, a colon-separated list of names
 // ("ubuntu:GNOME", "GNOME-Classic:GNOME"). In a GNOME Wayland session
 // $DISPLAY is set as well (Xwayland): the companion is the only way to see
-// Wayland programs' windows, so GNOME wins. On other Wayland desktops an X11
+// Wayland programs' windows, so GNOME wins; the same holds for KDE
+// ("KDE", in Plasma sessions). On other Wayland desktops an X11
 // program sees only X11 programs' windows, which would give captures
 // without the window in front: the program does not start there.
 SessionKind ClassifySession(const char* display, const char* waylandDisplay,

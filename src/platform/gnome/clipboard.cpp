@@ -2,9 +2,14 @@
 
 #include <vector>
 
-#include "platform/gnome/pipe_transfer.h"
+#include "platform/companion/pipe_transfer.h"
 
 namespace vistrel::gnome {
+
+using companion::MakePipe;
+using companion::Pipe;
+using companion::PipeDrain;
+using companion::PipeFeed;
 namespace {
 
 class BytesSink final : public ByteSink {

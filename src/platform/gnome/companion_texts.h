@@ -23,7 +23,6 @@ inline constexpr const char* kNoPress =
 inline constexpr const char* kCompanionFailed = "The Vistrel GNOME Shell extension failed: %s";
 inline constexpr const char* kNewerCompanion =
     "The Vistrel GNOME Shell extension is of another version than this vistrel: install them together";
-inline constexpr const char* kCannotMakePipe = "Vistrel cannot make a pipe to GNOME Shell";
 
 // At start.
 inline constexpr const char* kLogOutAndIn =

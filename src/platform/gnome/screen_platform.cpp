@@ -2,10 +2,15 @@
 
 #include <vector>
 
-#include "platform/gnome/pipe_transfer.h"
+#include "platform/companion/pipe_transfer.h"
 #include "platform/gnome/reading_json.h"
 
 namespace vistrel::gnome {
+
+using companion::MakePipe;
+using companion::Pipe;
+using companion::PipeDrain;
+using companion::PipeFeed;
 
 platform::ScreenReading GnomeScreenPlatform::ReadScreen(platform::WindowHandle) {
   return ParseReading(companion_.ReadScreen());

@@ -117,4 +117,20 @@ std::uint8_t VirtualKeyOfQtKey(int qtKey, bool keypad) {
   return Find(kKeys, qtKey);
 }
 
+int QtKeyOfVirtualKey(std::uint32_t virtualKey) {
+  if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+    return static_cast<int>(virtualKey);
+  if (virtualKey >= 0x70 && virtualKey <= 0x87) return Qt::Key_F1 + static_cast<int>(virtualKey - 0x70);
+  if (virtualKey >= 0x60 && virtualKey <= 0x69) return Qt::Key_0 + static_cast<int>(virtualKey - 0x60);
+  for (const KeyPair& pair : kKeypadKeys) {
+    if (pair.vk == virtualKey) return pair.qt;
+  }
+  // The first pair of a key is its plain symbol: the table lists it before
+  // the shifted one.
+  for (const KeyPair& pair : kKeys) {
+    if (pair.vk == virtualKey && !(pair.vk >= 0x30 && pair.vk <= 0x39)) return pair.qt;
+  }
+  return 0;
+}
+
 }  // namespace vistrel::ui

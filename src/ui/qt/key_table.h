@@ -18,4 +18,10 @@ inline constexpr std::uint8_t kVkDelete = 0x2E;
 // the character.
 std::uint8_t VirtualKeyOfQtKey(int qtKey, bool keypad);
 
+// The Qt::Key that names a Windows virtual key to those who keep Qt's key
+// codes (kglobalaccel): the unshifted key, never the symbol a modifier
+// makes of it; 0 for a virtual key Qt has no key for. Keypad keys give
+// their plain key, as kglobalaccel does not tell the keypad apart.
+int QtKeyOfVirtualKey(std::uint32_t virtualKey);
+
 }  // namespace vistrel::ui

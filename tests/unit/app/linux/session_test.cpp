@@ -34,7 +34,14 @@ TEST(ClassifySession, FromDisplayWaylandDisplayAndDesktop) {
            // A name that only holds GNOME is another desktop.
            Case{":0", "wayland-0", "GNOME-Flashback", SessionKind::OtherWayland},
            Case{":0", "wayland-0", "gnome", SessionKind::OtherWayland},
-           Case{":0", "wayland-0", "KDE", SessionKind::OtherWayland},
+           // KDE Plasma on Wayland, with Xwayland's $DISPLAY or without.
+           Case{":0", "wayland-0", "KDE", SessionKind::KdeWayland},
+           Case{nullptr, "wayland-0", "KDE", SessionKind::KdeWayland},
+           Case{":0", "wayland-0", "Neon:KDE", SessionKind::KdeWayland},
+           Case{":0", "", "KDE", SessionKind::X11},
+           Case{":0", "wayland-0", "kde", SessionKind::OtherWayland},
+           Case{":0", "wayland-0", "KDE-Plasma", SessionKind::OtherWayland},
+           Case{nullptr, "wayland-0", "Hyprland", SessionKind::OtherWayland},
            Case{nullptr, "wayland-0", "sway", SessionKind::OtherWayland},
            Case{":0", "wayland-0", nullptr, SessionKind::OtherWayland},
            Case{"", "wayland-0", "", SessionKind::OtherWayland},
@@ -54,8 +61,10 @@ TEST(NoSessionMessage, SaysWhatIsMissingAndWhatToDo) {
   const std::string wayland = NoSessionMessage(SessionKind::OtherWayland);
   EXPECT_NE(wayland.find("X11 desktops"), std::string::npos) << wayland;
   EXPECT_NE(wayland.find("GNOME on Wayland"), std::string::npos) << wayland;
+  EXPECT_NE(wayland.find("KDE Plasma on Wayland"), std::string::npos) << wayland;
   EXPECT_EQ(NoSessionMessage(SessionKind::X11), "");
   EXPECT_EQ(NoSessionMessage(SessionKind::GnomeWayland), "");
+  EXPECT_EQ(NoSessionMessage(SessionKind::KdeWayland), "");
 }
 
 // A listening socket standing in for a compositor's.

@@ -9,7 +9,7 @@ TEST(UsageText, NamesTheOptionsTheFolderRuleAndTheExitCodes) {
   const std::string text = UsageText("vistrel");
   for (const char* part : {"--dir DIR", "--format bmp|png", "--help", "XDG_PICTURES_DIR", "user-dirs.dirs",
                            "~/Pictures", "vistrel123456.bmp", "SIGTERM", "SIGHUP", "2 for a wrong command line", "X11",
-                           "GNOME on Wayland", "vistrel@vistrel.invalid", "log out and\nin once"}) {
+                           "GNOME on Wayland", "vistrel@vistrel.invalid", "log out and\nin once", "KDE Plasma on Wayland", "KWin script", "vistrel.desktop"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
 }

@@ -81,5 +81,26 @@ TEST(VirtualKeyOfQtKey, EveryKeyTheFieldTakesHasANameAndAnXKey) {
   }
 }
 
+// kglobalaccel keeps keys as Qt's codes: every key the field takes names a
+// Qt key that the field reads back as the same key, the unshifted symbol
+// ("1", not "!"), the keypad's digits as plain ones.
+TEST(QtKeyOfVirtualKey, NamesTheKeyTheFieldReadsBack) {
+  for (const Case& c : Cases()) {
+    if (c.vk == 0) continue;
+    const int qtKey = QtKeyOfVirtualKey(c.vk);
+    EXPECT_NE(qtKey, 0) << std::hex << "VK 0x" << int{c.vk};
+    const bool keypad = c.vk >= 0x60 && c.vk <= 0x6F;
+    EXPECT_EQ(VirtualKeyOfQtKey(qtKey, keypad), c.vk) << std::hex << "VK 0x" << int{c.vk};
+  }
+  struct Written {
+    std::uint32_t vk;
+    int qtKey;
+  };
+  for (const Written& w : {Written{0x31, Qt::Key_1}, Written{0xBA, Qt::Key_Semicolon}, Written{0x70, Qt::Key_F1},
+                           Written{0x41, Qt::Key_A}, Written{0x2C, Qt::Key_Print}, Written{0x07, 0}}) {
+    EXPECT_EQ(QtKeyOfVirtualKey(w.vk), w.qtKey) << std::hex << "VK 0x" << w.vk;
+  }
+}
+
 }  // namespace
 }  // namespace vistrel::ui

@@ -6,7 +6,7 @@
 
 #include "platform/posix/unique_fd.h"
 
-namespace vistrel::gnome {
+namespace vistrel::companion {
 
 using posix::UniqueFd;
 
@@ -21,7 +21,7 @@ struct Pipe {
 Pipe MakePipe();
 
 // Reads a pipe to its end on a thread of its own, from the moment it is
-// made: the shell writes a picture while the call that asked for it still
+// made: the compositor writes a picture while the call that asked for it still
 // waits for its answer, and a picture larger than the pipe holds would
 // otherwise leave both waiting on each other.
 class PipeDrain {
@@ -50,7 +50,7 @@ class PipeDrain {
 };
 
 // Writes bytes into a pipe on a thread of its own and closes it at the end,
-// while the call that hands the other end to the shell waits for its
+// while the call that hands the other end to the compositor waits for its
 // answer. A reader that goes away early ends the write (no SIGPIPE).
 class PipeFeed {
  public:
@@ -63,7 +63,7 @@ class PipeFeed {
   // Waits until every byte is written or the reader went away; true for
   // the first.
   bool Finish();
-  // Ends the writing where it stands (the shell refused the call).
+  // Ends the writing where it stands (the compositor refused the call).
   void Stop();
 
  private:
@@ -76,4 +76,4 @@ class PipeFeed {
   std::thread thread_;
 };
 
-}  // namespace vistrel::gnome
+}  // namespace vistrel::companion

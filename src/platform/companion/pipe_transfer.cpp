@@ -1,4 +1,4 @@
-#include "platform/gnome/pipe_transfer.h"
+#include "platform/companion/pipe_transfer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/gnome/companion_texts.h"
 #include "support/errors.h"
 
-namespace vistrel::gnome {
+namespace vistrel::companion {
 namespace {
+
+constexpr const char* kCannotMakePipe = "Vistrel cannot make a pipe to the desktop's compositor";
 
 UniqueFd MakeStopEvent() {
   UniqueFd event(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
@@ -38,7 +39,7 @@ bool WaitFor(int fd, short events, const UniqueFd& stop) {
   }
 }
 
-// A descriptor the shell hands back may be non-blocking; so is ours, for
+// A descriptor the compositor hands back may be non-blocking; so is ours, for
 // the poll above to decide all waiting.
 void MakeNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -134,4 +135,4 @@ void PipeFeed::Stop() {
   }
 }
 
-}  // namespace vistrel::gnome
+}  // namespace vistrel::companion

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QImage>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/screen_platform.h"
+
+namespace vistrel::kwin {
+
+// The screen as KWin sees it: the companion script's reading, sent with the
+// press (KeepReading, before the press is delivered), and the kept area's
+// picture from KWin's ScreenShot2 (CaptureArea, with the pointer, at the
+// monitors' own resolution), raw ARGB32 premultiplied pixels through a
+// pipe, read into the capture's rows as they are: the screen is opaque, so
+// they are B, G, R and 255. KWin answers both from its own frames: nothing
+// is held. KWin grants ScreenShot2 only to the executable an installed
+// .desktop file authorizes: a refusal says so.
+class KWinScreenPlatform final : public platform::ScreenPlatform {
+ public:
+  // executablePath: named in the refusal's text.
+  KWinScreenPlatform(QDBusConnection bus, std::string executablePath)
+      : bus_(std::move(bus)), executablePath_(std::move(executablePath)) {}
+
+  // The reading the next capture's ReadScreen gives; used once.
+  void KeepReading(std::string json) { reading_ = std::move(json); }
+
+  // Raises Error when no reading was sent with the press, or it cannot be
+  // read.
+  platform::ScreenReading ReadScreen(platform::WindowHandle applicationWindow) override;
+  Bitmap NewScreenBitmap() override;
+  // Raises Error when KWin refuses the picture (what to do, for an
+  // executable it does not authorize) or sends one of an unknown format;
+  // no rows (white) when the pipe ends early.
+  GrabbedImage GrabArea(const Rect& area) override;
+  void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
+  void CursorSize(platform::CursorHandle cursor, std::int32_t& width, std::int32_t& height) override;
+  void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y, platform::CursorHandle cursor) override;
+
+ private:
+  QDBusConnection bus_;
+  std::string executablePath_;
+  std::optional<std::string> reading_;
+  std::vector<std::uint8_t> pixels_;
+  QImage scaled_;  // a picture at another scale than the reading's, made its size
+};
+
+}  // namespace vistrel::kwin
