@@ -1,6 +1,6 @@
 """Exits 0 when the pasted file (PNG or BMP, decoded by Pillow) has the
 reference's pixels, else says where they differ.
-Usage: same_picture.py PASTED REFERENCE.ppm"""
+Usage: same_picture.py PASTED REFERENCE (a file Pillow reads)"""
 import sys
 
 from PIL import Image

@@ -10,7 +10,8 @@
 # receiver when it is loaded. Every case ends vistrel and finds nothing of
 # it left loaded in KWin and its key free again.
 #
-# Cases: menu.qt, submenu.qt, menu.gtk, combo.gtk (a list reaching past its
+# Cases: menu.qt, submenu.qt, menu.gtk (and the capture pasted from the
+# clipboard), combo.gtk (a list reaching past its
 # window), tooltip.gtk; hotkey.refused (KWin holds Ctrl+F1: the usual box at start, and
 # a refused change keeps the old combination), hotkey.kept (chosen with the
 # field and "変更", kept for the next start, which is ended by closing its
@@ -54,6 +55,15 @@ case $case_name in
     spawn_focused Menus env GDK_BACKEND=wayland gtk3-demo --run menus
     open_popups "$KWIN_SPAWNED" 1 key F10
     capture "$KWIN_SPAWNED" 1
+    # Offered while another program's window had the focus, the capture is
+    # on the clipboard: a Wayland program of the test's, focused, pastes it.
+    latest=$(ls -t "$shots" | grep -E '^vistrel[0-9-]+\.png$' | head -n 1)
+    GDK_BACKEND=wayland kwin_spawn "$PY" "$KWIN_HERE/../gnome_e2e/clipboard_reader.py" "$KWIN_WORK/pasted.png"
+    reader=$KWIN_SPAWNED
+    kwin_wait_for "the reader has pasted" sh -c "! kill -0 $reader"
+    [ -s "$KWIN_WORK/pasted.png" ] || fail "nothing pasted"
+    "$PY" "$KWIN_HERE/same_picture.py" "$KWIN_WORK/pasted.png" "$shots/$latest" || fail "the pasted picture is not the capture"
+    echo "ok: a focused program pastes the capture"
     end_vistrel ;;
   combo.gtk)
     # The combo box has the focus; Space drops its list, which reaches

@@ -43,6 +43,7 @@
 #include "platform/libdeflate/png_encoder.h"
 #include "platform/posix/file_system.h"
 #include "platform/posix/process_info.h"
+#include "platform/wayland/data_control_clipboard.h"
 #include "platform/x11/display.h"
 #include "platform/x11/hotkey_platform.h"
 #include "platform/x11/screen_platform.h"
@@ -181,10 +182,19 @@ int RunOnKde(const Common& common) {
     return kCannotStart;
   }
   libdeflate::PngEncoder png;
-  // Qt's clipboard until the compositor's data-control one takes its place.
-  ui::QtClipboard clipboard;
+  // Wayland gives the clipboard to a program only through an input event its
+  // own window got, and at a press the window in front is another's: the
+  // picture goes through the compositor's data control instead.
+  std::optional<wayland::DataControlClipboard> clipboard;
+  try {
+    clipboard.emplace(png);
+  } catch (const std::exception& e) {
+    std::cerr << common.name << ": " << ErrorBoxText(e.what()) << '\n';
+    common.Application.HandleException(std::current_exception());
+    return kCannotStart;
+  }
   ScreenCapturer capturer(screen, common.process, common.files,
-                          {linux_app::CaptureFolderName(common.folderPath), common.stem}, clipboard, 0,
+                          {linux_app::CaptureFolderName(common.folderPath), common.stem}, *clipboard, 0,
                           CaptureEncoder(common.options, png));
   return RunWindow(common, *hotKeys, capturer);
 }
