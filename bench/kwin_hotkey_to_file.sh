@@ -60,9 +60,7 @@ rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 vistrel_kwin_setup "$build/vistrel"
 # Pictures land in memory, so the disk does not time itself into the figures.
 mkdir -p "$shots"
-if mount -t tmpfs -o size=512m tmpfs "$shots" 2>/dev/null; then
-  trap 'status=$?; umount -l "$shots" 2>/dev/null || true; (exit $status); kwin_cleanup' EXIT
-fi
+if mount -t tmpfs -o size=512m tmpfs "$shots" 2>/dev/null; then KWIN_MOUNTS+=("$shots"); fi
 start_vistrel --hotkey "$KEY"
 kwin_wait_for "vistrel holds $KEY" held "$KEY"
 spawn_focused Popups env GDK_BACKEND=wayland "$PY" "$KWIN_HERE/../gnome_e2e/popup_window.py" menu 1200x800

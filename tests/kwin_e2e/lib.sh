@@ -16,6 +16,8 @@ PY=/usr/bin/python3
 KWIN_DBUS="$PY $KWIN_HERE/kwin_dbus.py"
 KWIN_SOCKET=vistrel-kwin
 KWIN_PIDS=()
+# Mounts to undo at the end, once the programs are stopped.
+KWIN_MOUNTS=()
 KWIN_WIDTH=${KWIN_WIDTH:-1280}
 KWIN_HEIGHT=${KWIN_HEIGHT:-800}
 
@@ -104,6 +106,9 @@ kwin_cleanup() {
   for ((i = ${#KWIN_PIDS[@]} - 1; i >= 0; i--)); do
     kill "${KWIN_PIDS[i]}" 2>/dev/null || true
     wait "${KWIN_PIDS[i]}" 2>/dev/null || true
+  done
+  for i in ${KWIN_MOUNTS[@]+"${KWIN_MOUNTS[@]}"}; do
+    umount "$i" 2>/dev/null || true
   done
   exit "$status"
 }

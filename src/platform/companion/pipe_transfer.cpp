@@ -54,7 +54,9 @@ Pipe MakePipe() {
   return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 
-PipeDrain::PipeDrain(UniqueFd readEnd) : readEnd_(std::move(readEnd)), stop_(MakeStopEvent()) {
+PipeDrain::PipeDrain(UniqueFd readEnd, std::vector<std::uint8_t> buffer)
+    : readEnd_(std::move(readEnd)), stop_(MakeStopEvent()), bytes_(std::move(buffer)) {
+  bytes_.clear();
   MakeNonBlocking(readEnd_.Get());
   thread_ = std::thread([this] { Read(); });
 }

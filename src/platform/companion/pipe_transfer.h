@@ -26,7 +26,10 @@ Pipe MakePipe();
 // otherwise leave both waiting on each other.
 class PipeDrain {
  public:
-  explicit PipeDrain(UniqueFd readEnd);
+  // buffer: where the bytes go, emptied first; its room is kept, so a
+  // caller that hands the same buffer back each time (Finish gives it back)
+  // touches no fresh pages for a picture of the size before.
+  explicit PipeDrain(UniqueFd readEnd, std::vector<std::uint8_t> buffer = {});
   // Stops reading and lets the thread go.
   ~PipeDrain();
   PipeDrain(const PipeDrain&) = delete;

@@ -57,7 +57,7 @@ GrabbedImage KWinScreenPlatform::GrabArea(const Rect& area) {
   grabbed.converter = &kConverter;
   if (area.IsEmpty()) return grabbed;
   companion::Pipe pipe = companion::MakePipe();
-  companion::PipeDrain drain(std::move(pipe.readEnd));
+  companion::PipeDrain drain(std::move(pipe.readEnd), std::move(pixels_));
   QVariantMap answer;
   {
     // The message holds a copy of the write end until the call is over; ours

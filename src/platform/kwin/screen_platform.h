@@ -44,7 +44,7 @@ class KWinScreenPlatform final : public platform::ScreenPlatform {
   QDBusConnection bus_;
   std::string executablePath_;
   std::optional<std::string> reading_;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t> pixels_;  // the pipe's bytes, its room kept from one capture to the next
   QImage scaled_;  // a picture at another scale than the reading's, made its size
 };
 
