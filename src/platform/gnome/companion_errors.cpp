@@ -1,18 +1,10 @@
 #include "platform/gnome/companion_errors.h"
 
+#include "platform/companion/bus_errors.h"
 #include "platform/gnome/companion_texts.h"
 
 namespace vistrel::gnome {
-namespace {
-
-constexpr std::string_view kBus = "org.freedesktop.DBus.Error.";
-
-bool IsBusError(std::string_view errorName, std::string_view leaf) {
-  return errorName.size() == kBus.size() + leaf.size() && errorName.substr(0, kBus.size()) == kBus &&
-         errorName.substr(kBus.size()) == leaf;
-}
-
-}  // namespace
+using companion::IsBusError;
 
 bool CompanionError::ExtensionMissing() const {
   return IsBusError(errorName_, "UnknownObject") || IsBusError(errorName_, "UnknownMethod") ||

@@ -1,18 +1,10 @@
 #include "platform/kwin/kwin_calls.h"
 
+#include "platform/companion/bus_errors.h"
 #include "platform/kwin/kwin_texts.h"
 
 namespace vistrel::kwin {
-namespace {
-
-constexpr std::string_view kBus = "org.freedesktop.DBus.Error.";
-
-bool IsBusError(std::string_view errorName, std::string_view leaf) {
-  return errorName.size() == kBus.size() + leaf.size() && errorName.substr(0, kBus.size()) == kBus &&
-         errorName.substr(kBus.size()) == leaf;
-}
-
-}  // namespace
+using companion::IsBusError;
 
 std::string KWinErrorText(std::string_view errorName, std::string_view message) {
   if (IsBusError(errorName, "ServiceUnknown") || IsBusError(errorName, "NameHasNoOwner")) return kKWinNotOnBus;
