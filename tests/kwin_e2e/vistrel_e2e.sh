@@ -67,7 +67,8 @@ case $case_name in
     kwin_wait_for "xterm's menu open on Xwayland" sh -c "[ \$($PY '$KWIN_HERE/x11_menus.py' '$PROBED') -eq 1 ]"
     kwin_still_screenshot "$KWIN_WORK/opened.png"
     capture "$KWIN_SPAWNED" 1
-    xdotool mouseup 1 keyup ctrl
+    # Let go off the menu, so that no entry of it is chosen.
+    xdotool mousemove 0 0 mouseup 1 keyup ctrl
     end_vistrel ;;
   submenu.qt)
     # The Edit menu's last entry, Format, opens its submenu.
