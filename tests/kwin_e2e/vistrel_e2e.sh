@@ -18,7 +18,8 @@
 # window); pressed.foreign (another client's Pressed call is refused and
 # makes no capture); start.failed (the bus name taken: vistrel ends at
 # start with nothing loaded); start.after-crash (a killed run's script
-# loaded: the next start loads it again); capture.unauthorized (no
+# loaded: the next start loads it again); menu.x11 (KWin with Xwayland: an
+# X11 program's menu, which KWin lists to no script, kept from Xwayland); capture.unauthorized (no
 # .desktop file authorizes the executable: a box, no file). The capture cases give their key with
 # --hotkey.
 # Usage: vistrel_e2e.sh CASE BUILD_TREE VISTREL
@@ -29,6 +30,14 @@ kwin_session "$@"
 case_name=$1 tree=$2 vistrel=$3
 [ -f "$tree/share/vistrel/kwin/vistrel-companion.js" ] || fail "the build tree holds no companion script"
 
+if [ "$case_name" == menu.x11 ]; then
+  # KWin tells Xwayland's display only to the programs it starts itself
+  # (and splits their command at spaces): one writes it down.
+  tell_display=$KWIN_WORK/tell-display
+  printf '#!/bin/sh\necho "$DISPLAY" >"%s"\n' "$KWIN_WORK/display" >"$tell_display"
+  chmod +x "$tell_display"
+  KWIN_EXTRA_ARGUMENTS=(--xwayland "$tell_display")
+fi
 if [ "$case_name" == capture.unauthorized ]; then
   vistrel_kwin_setup "$vistrel" unauthorized
 else
@@ -41,6 +50,25 @@ case $case_name in
     spawn_focused Menus env QT_QPA_PLATFORM=wayland "$QT_EXAMPLES/mainwindows/menus/menus"
     open_popups "$KWIN_SPAWNED" 1 key alt+f
     capture "$KWIN_SPAWNED" 1
+    end_vistrel ;;
+  menu.x11)
+    command -v xterm >/dev/null && command -v xdotool >/dev/null && command -v xwininfo >/dev/null ||
+      { echo "SKIP: xterm, xdotool or xwininfo missing"; exit 77; }
+    kwin_wait_for "KWin's program has told Xwayland's display" test -s "$KWIN_WORK/display"
+    DISPLAY=$(cat "$KWIN_WORK/display")
+    export DISPLAY
+    echo "-- Xwayland on $DISPLAY"
+    start_vistrel --hotkey "$KEY"
+    spawn_focused xterm xterm -title xterm
+    # Fake input reaches no X11 program's menu; XTEST inside Xwayland does.
+    # Ctrl and the button held keep xterm's main menu open.
+    read -r left top right bottom < <($CHECKS shown "$PROBED" "$KWIN_SPAWNED" xterm)
+    xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) keydown ctrl mousedown 1
+    kwin_wait_for "xterm's menu open on Xwayland" sh -c "[ \$($PY '$KWIN_HERE/x11_menus.py' '$PROBED') -eq 1 ]"
+    kwin_still_screenshot "$KWIN_WORK/opened.png"
+    capture "$KWIN_SPAWNED" 1
+    # Let go off the menu, so that no entry of it is chosen.
+    xdotool mousemove 0 0 mouseup 1 keyup ctrl
     end_vistrel ;;
   submenu.qt)
     # The Edit menu's last entry, Format, opens its submenu.

@@ -109,6 +109,8 @@ capture() {
   name=$(ls -t "$shots" | grep -E '^vistrel[0-9-]+\.png$' | head -n 1)
   VISTREL_SCREENSHOT_CURSOR=1 kwin_screenshot "$KWIN_WORK/after.png"
   probe
+  # KWin lists X11 programs' menus to no script: the test adds them itself.
+  [ -z "${DISPLAY:-}" ] || $PY "$KWIN_HERE/x11_menus.py" "$PROBED" >/dev/null
   $PY "$KWIN_HERE/compare_capture.py" "$shots/$name" "$KWIN_WORK/screen.png" "$KWIN_WORK/after.png" "$PROBED" \
     "$pid" "$popups" ||
     fail "the capture is not the window with its popups"

@@ -46,6 +46,7 @@
 #include "platform/wayland/data_control_clipboard.h"
 #include "platform/x11/display.h"
 #include "platform/x11/hotkey_platform.h"
+#include "platform/x11/override_redirect_windows.h"
 #include "platform/x11/screen_platform.h"
 #include "ui/hotkey_binding.h"
 #include "ui/qt/guarded.h"
@@ -160,7 +161,16 @@ int RunOnGnome(const Common& common) {
 // loaded into KWin.
 int RunOnKde(const Common& common) {
   QDBusConnection bus = QDBusConnection::sessionBus();
-  kwin::KWinScreenPlatform screen(bus, common.process.ExecutablePath());
+  // Plasma gives every program Xwayland's DISPLAY: the X11 programs' menus
+  // come from there, as KWin lists them to no script. No Xwayland is no
+  // error: the capture then has KWin's windows alone.
+  std::optional<x11::OverrideRedirectWindows> xwaylandPopups;
+  try {
+    if (std::getenv("DISPLAY")) xwaylandPopups.emplace(x11::Display());
+  } catch (const Error&) {
+  }
+  kwin::KWinScreenPlatform screen(bus, common.process.ExecutablePath(),
+                                  xwaylandPopups ? &*xwaylandPopups : nullptr);
   std::optional<kwin::KWinHotKeyPlatform> hotKeys;
   std::optional<kwin::PressReceiver> presses;
   std::optional<kwin::LoadedCompanionScript> script;

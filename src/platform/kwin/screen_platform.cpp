@@ -9,6 +9,7 @@
 #include "platform/kwin/kwin_calls.h"
 #include "platform/kwin/kwin_texts.h"
 #include "platform/kwin/reading_json.h"
+#include "platform/kwin/unlisted_above.h"
 
 namespace vistrel::kwin {
 namespace {
@@ -46,7 +47,9 @@ platform::ScreenReading KWinScreenPlatform::ReadScreen(platform::WindowHandle) {
   if (!reading_) throw Error(kNoReading);
   const std::string json = std::move(*reading_);
   reading_.reset();
-  return ParseKWinReading(json);
+  platform::ScreenReading reading = ParseKWinReading(json);
+  if (unlisted_) PutUnlistedAbove(reading, unlisted_->ReadUnlisted());
+  return reading;
 }
 
 Bitmap KWinScreenPlatform::NewScreenBitmap() { return Bitmap(PixelFormat{32, {}}); }

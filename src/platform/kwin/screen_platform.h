@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/screen_platform.h"
+#include "platform/unlisted_windows.h"
 
 namespace vistrel::kwin {
 
@@ -18,12 +19,18 @@ namespace vistrel::kwin {
 // pipe, read into the capture's rows as they are: the screen is opaque, so
 // they are B, G, R and 255. KWin answers both from its own frames: nothing
 // is held. KWin grants ScreenShot2 only to the executable an installed
-// .desktop file authorizes: a refusal says so.
+// .desktop file authorizes: a refusal says so. KWin 5.27 shows its
+// scripts no X11 program's menu (an override-redirect window, unmanaged):
+// those come from Xwayland itself, where it can be reached, above the
+// script's windows.
 class KWinScreenPlatform final : public platform::ScreenPlatform {
  public:
-  // executablePath: named in the refusal's text.
-  KWinScreenPlatform(QDBusConnection bus, std::string executablePath)
-      : bus_(std::move(bus)), executablePath_(std::move(executablePath)) {}
+  // executablePath: named in the refusal's text. unlisted: the windows
+  // KWin lists to no script (Xwayland's override-redirect ones), or null
+  // where there is none to be had; it outlives the platform.
+  KWinScreenPlatform(QDBusConnection bus, std::string executablePath,
+                     platform::UnlistedWindows* unlisted = nullptr)
+      : bus_(std::move(bus)), executablePath_(std::move(executablePath)), unlisted_(unlisted) {}
 
   // The reading the next capture's ReadScreen gives; used once.
   void KeepReading(std::string json) { reading_ = std::move(json); }
@@ -43,6 +50,7 @@ class KWinScreenPlatform final : public platform::ScreenPlatform {
  private:
   QDBusConnection bus_;
   std::string executablePath_;
+  platform::UnlistedWindows* unlisted_;
   std::optional<std::string> reading_;
   std::vector<std::uint8_t> pixels_;  // the pipe's bytes, its room kept from one capture to the next
   QImage scaled_;  // a picture at another scale than the reading's, made its size

@@ -9,7 +9,7 @@
 #include "platform/x11/screen_requests.h"
 #include "platform/x11/x_free.h"
 #include "platform/x11/image_conversion.h"
-#include "platform/x11/menu_rule.h"
+#include "platform/x11/listed_window.h"
 
 namespace vistrel::x11 {
 
@@ -58,33 +58,6 @@ void X11ScreenPlatform::ReleaseScreen() {
   if (focus == None || focus == PointerRoot || focus == root_) return 0;
   return TopLevelOf(display_, root_, focus);
 }
-
-namespace {
-
-platform::ListedWindow ListedWindowOf(::Window window, const ListedWindowReading& read) {
-  platform::ListedWindow listed;
-  listed.handle = window;
-  if (!read.traits) return listed;  // gone
-  if (IsMenuWindow(*read.traits)) listed.className = platform::kMenuWindowClass;
-  platform::WindowFacts facts;
-  facts.shown = read.traits->mapped;
-  facts.captioned = !read.traits->overrideRedirect;
-  // Nothing more is needed of a window the popup rule leaves out anyway.
-  if (facts.shown && !facts.captioned) {
-    facts.process = read.kin.process;
-    facts.owner = read.kin.transientFor;
-  }
-  listed.facts = facts;
-  if (read.rect) {
-    listed.bounds = *read.rect;
-    // A child of the root is its own frame: what it says of its shadow or of
-    // a frame drawn around it is all there is to tell.
-    listed.visibleFrame = VisibleFrameBounds(*read.rect, *read.rect, read.gtkExtents, read.managerExtents);
-  }
-  return listed;
-}
-
-}  // namespace
 
 platform::ScreenReading X11ScreenPlatform::ReadScreen(platform::WindowHandle) {
   platform::ScreenReading reading;
