@@ -108,27 +108,34 @@ e2e_check() {
   fi
 }
 
+# How long a wait for a state may last before the test gives up. Generous:
+# on a loaded machine a Wine program can take many times its usual start,
+# and a wait that passes returns as soon as the state is there.
+E2E_PATIENCE=${E2E_PATIENCE:-120}
+
 # e2e_await WHAT EXPECTED COMMAND...: runs the command until it prints
 # EXPECTED (input from xdotool reaches the program a little later), then
-# checks the last output; gives up after about 20 seconds.
+# checks the last output; gives up after E2E_PATIENCE seconds.
 e2e_await() {
-  local what=$1 expected=$2 actual i
+  local what=$1 expected=$2 actual deadline=$((SECONDS + E2E_PATIENCE))
   shift 2
-  for i in $(seq 1 100); do
+  while :; do
     actual=$("$@" || true)
     [ "$actual" == "$expected" ] && break
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.2
   done
   e2e_check "$what" "$expected" "$actual"
 }
 
 # e2e_wait_for WHAT COMMAND...: runs the command until it succeeds; fails
-# the test after about 20 seconds.
+# the test after E2E_PATIENCE seconds.
 e2e_wait_for() {
-  local what=$1 i
+  local what=$1 deadline=$((SECONDS + E2E_PATIENCE))
   shift
-  for i in $(seq 1 80); do
+  while :; do
     "$@" >/dev/null 2>&1 && return 0
+    [ "$SECONDS" -lt "$deadline" ] || break
     sleep 0.25
   done
   echo "FAIL: timed out waiting until $what"
