@@ -81,7 +81,9 @@ TEST(PasteTransfer, AReaderThatQuitsFailsThePasteWithoutAPipeSignal) {
     EXPECT_EQ(PipeSignalPending(), pendingBefore);
 
     const timespec now{};
-    if (pendingBefore) EXPECT_EQ(sigtimedwait(&pipeSignal, nullptr, &now), SIGPIPE);
+    if (pendingBefore) {
+      EXPECT_EQ(sigtimedwait(&pipeSignal, nullptr, &now), SIGPIPE);
+    }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 }
