@@ -558,7 +558,12 @@ def case_monitor_second(session, built):
     process = own_window(session, 'menu')
     window = moved(session, focused_window(session, process, 'Popups'), monitors[1][0] + 200, 150)
     menu = open_menu(session, keys, process, window, 20, 50)
-    check(intersection(ltrb(menu['frame']), monitors[1]) == ltrb(menu['frame']), 'the menu is on the second monitor')
+    # The shell lists a popup as soon as it is mapped, and may place it on
+    # the monitor only a moment later.
+    def on_second_monitor():
+        now = only(session.state(), lambda w: w['id'] == menu['id'])
+        return now if now and intersection(ltrb(now['frame']), monitors[1]) == ltrb(now['frame']) else None
+    menu = wait_for('the menu is on the second monitor', on_second_monitor)
     capture_and_compare(session, keys, shots, window, [menu], monitors=monitors)
     return program, log
 
