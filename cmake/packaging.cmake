@@ -11,7 +11,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "Pressing the hotkey (Ctrl+F1 until changed) copies the screen with the mouse"
   "cursor, keeps the active window and any open menus, crops to them, shows the"
   "picture, puts it on the clipboard and saves it as a BMP or PNG file. Runs on"
-  "X11 desktops and on GNOME on Wayland (through its GNOME Shell extension).")
+  "X11 desktops, on GNOME on Wayland (through its GNOME Shell extension) and on"
+  "KDE Plasma on Wayland (through its KWin script).")
 # Packing installs what the build made; it does not build every test and
 # bench first (build the program, then run cpack).
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)

@@ -3,6 +3,9 @@
 #   Linux with an X display: builds the native program (X11, Qt window) and
 #     runs it on that display; arguments go to it (scripts/run.sh --dir DIR,
 #     scripts/run.sh --help).
+#   GNOME or KDE Plasma on Wayland: builds it, installs it in ~/.local (or
+#     $VISTREL_PREFIX), whose program the desktop's companion answers, and
+#     runs the installed program.
 #   Linux without a display: says what to do, then shows the program working
 #     on a private Xvfb display and saves its window to build/run-screenshot.png.
 #   scripts/run.sh --wine: the Windows build under Wine instead: in a Wine
@@ -33,6 +36,26 @@ if [ "${1:-}" != "--wine" ]; then
     bash scripts/install-deps.sh
   cmake --preset native >/dev/null
   cmake --build --preset native --target vistrel -j "$jobs" >/dev/null
+  # On GNOME and KDE Plasma on Wayland the compositor answers only the
+  # installed program (the extension names its path, KWin authorizes what an
+  # installed .desktop file names): installed for this user, and run from there.
+  case ":${XDG_CURRENT_DESKTOP:-}:" in
+    *:GNOME:* | *:KDE:*) wayland_desktop=${WAYLAND_DISPLAY:-} ;;
+    *) wayland_desktop= ;;
+  esac
+  if [ -n "$wayland_desktop" ]; then
+    prefix=${VISTREL_PREFIX:-$HOME/.local}
+    cmake --install build/native --prefix "$prefix" >/dev/null
+    # KWin finds .desktop files through the system configuration cache.
+    for cache in kbuildsycoca6 kbuildsycoca5; do
+      if command -v "$cache" >/dev/null; then "$cache" >/dev/null 2>&1 || true; break; fi
+    done
+    echo "Installed Vistrel in $prefix; starting $prefix/bin/vistrel on this Wayland desktop:" >&2
+    echo "Ctrl+F1 captures the active window and its open menus; close its window (or press Ctrl+C" >&2
+    echo "here) to quit. The first time on GNOME, log out and in once so that the shell finds the" >&2
+    echo "extension." >&2
+    exec "$prefix/bin/vistrel" "$@"
+  fi
   if have_display; then
     echo "Starting Vistrel on $DISPLAY: Ctrl+F1 captures the active window and its open menus;" >&2
     echo "close its window (or press Ctrl+C here) to quit." >&2

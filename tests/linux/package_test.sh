@@ -32,7 +32,7 @@ echo "Depends: $depends"
 # The package names alone, one a line.
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for library in libc6 libstdc++6 libx11-6 libxext6 libxfixes3 libxi6 libxrandr2 libxinerama1 \
-  libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libdeflate0 qt6-wayland; do
+  libqt6widgets6 libqt6gui6 libqt6core6 libqt6dbus6 libdeflate0 qt6-wayland libwayland-client0; do
   if grep -qxF "$library" <<<"$names"; then echo "ok: depends on $library"; else
     fail "no dependency on $library"
   fi
@@ -63,10 +63,10 @@ allowed=$(/usr/bin/python3 -c 'import json, sys; m = json.load(open(sys.argv[1])
   "$extension/metadata.json" 2>&1)
 [ "$allowed" == "vistrel@vistrel.invalid /usr/bin/vistrel" ] && echo "ok: the extension's metadata names /usr/bin/vistrel" \
   || fail "the extension's metadata: $allowed"
-# KWin lets the program it names (Exec, found on PATH: /usr/bin/vistrel)
-# take pictures of the screen.
+# KWin lets the program it names (Exec: /usr/bin/vistrel) take pictures of
+# the screen.
 entry=$files/usr/share/applications/vistrel.desktop
-if grep -qx "Exec=vistrel" "$entry" && grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$entry"
+if grep -qx "Exec=/usr/bin/vistrel" "$entry" && grep -qx "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2" "$entry"
 then echo "ok: the .desktop file authorizes vistrel for KWin's ScreenShot2"
 else fail "the .desktop file does not authorize vistrel for KWin's ScreenShot2"; fi
 desktop-file-validate "$files/usr/share/applications/vistrel.desktop" && echo "ok: the .desktop file is valid" \
