@@ -16,8 +16,6 @@ platform::ScreenReading GnomeScreenPlatform::ReadScreen(platform::WindowHandle) 
   return ParseReading(companion_.ReadScreen());
 }
 
-Bitmap GnomeScreenPlatform::NewScreenBitmap() { return Bitmap(PixelFormat{32, {}}); }
-
 GrabbedImage GnomeScreenPlatform::GrabArea(const Rect& area) {
   GrabbedImage white = picture_.Decode({}, 0, 0);
   if (area.IsEmpty()) return white;
@@ -35,15 +33,5 @@ GrabbedImage GnomeScreenPlatform::GrabArea(const Rect& area) {
   if (!done || !drain.Finish(png)) return white;
   return picture_.Decode(png, area.Width(), area.Height());
 }
-
-void GnomeScreenPlatform::CursorHotSpot(platform::CursorHandle, std::int32_t& x, std::int32_t& y) {
-  x = y = 0;
-}
-
-void GnomeScreenPlatform::CursorSize(platform::CursorHandle, std::int32_t& width, std::int32_t& height) {
-  width = height = 0;
-}
-
-void GnomeScreenPlatform::DrawCursor(Bitmap&, std::int32_t, std::int32_t, platform::CursorHandle) {}
 
 }  // namespace vistrel::gnome

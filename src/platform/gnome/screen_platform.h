@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/companion/compositor_screen.h"
 #include "platform/gnome/companion.h"
 #include "platform/gnome/png_picture.h"
-#include "platform/screen_platform.h"
 
 namespace vistrel::gnome {
 
@@ -13,18 +13,14 @@ namespace vistrel::gnome {
 // the cursor's handle is 0 and nothing more is drawn. Both calls carry the
 // newest press's token: the extension answers only for a press it just
 // reported.
-class GnomeScreenPlatform final : public platform::ScreenPlatform {
+class GnomeScreenPlatform final : public companion::CompositorScreen {
  public:
   explicit GnomeScreenPlatform(Companion& companion) : companion_(companion) {}
 
   platform::ScreenReading ReadScreen(platform::WindowHandle applicationWindow) override;
-  Bitmap NewScreenBitmap() override;
   // No rows (white) when the shell refuses the area or its PNG cannot be
   // read; a call that fails raises CompanionError.
   GrabbedImage GrabArea(const Rect& area) override;
-  void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
-  void CursorSize(platform::CursorHandle cursor, std::int32_t& width, std::int32_t& height) override;
-  void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y, platform::CursorHandle cursor) override;
 
  private:
   Companion& companion_;

@@ -52,8 +52,6 @@ platform::ScreenReading KWinScreenPlatform::ReadScreen(platform::WindowHandle) {
   return reading;
 }
 
-Bitmap KWinScreenPlatform::NewScreenBitmap() { return Bitmap(PixelFormat{32, {}}); }
-
 GrabbedImage KWinScreenPlatform::GrabArea(const Rect& area) {
   GrabbedImage grabbed;
   grabbed.format = PixelFormat{32, {}};
@@ -106,13 +104,5 @@ GrabbedImage KWinScreenPlatform::GrabArea(const Rect& area) {
   grabbed.rows = rows;
   return grabbed;
 }
-
-void KWinScreenPlatform::CursorHotSpot(platform::CursorHandle, std::int32_t& x, std::int32_t& y) { x = y = 0; }
-
-void KWinScreenPlatform::CursorSize(platform::CursorHandle, std::int32_t& width, std::int32_t& height) {
-  width = height = 0;
-}
-
-void KWinScreenPlatform::DrawCursor(Bitmap&, std::int32_t, std::int32_t, platform::CursorHandle) {}
 
 }  // namespace vistrel::kwin

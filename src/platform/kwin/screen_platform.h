@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_platform.h"
+#include "platform/companion/compositor_screen.h"
 #include "platform/unlisted_windows.h"
 
 namespace vistrel::kwin {
@@ -23,7 +23,7 @@ namespace vistrel::kwin {
 // scripts no X11 program's menu (an override-redirect window, unmanaged):
 // those come from Xwayland itself, where it can be reached, above the
 // script's windows.
-class KWinScreenPlatform final : public platform::ScreenPlatform {
+class KWinScreenPlatform final : public companion::CompositorScreen {
  public:
   // executablePath: named in the refusal's text. unlisted: the windows
   // KWin lists to no script (Xwayland's override-redirect ones), or null
@@ -38,14 +38,10 @@ class KWinScreenPlatform final : public platform::ScreenPlatform {
   // Raises Error when no reading was sent with the press, or it cannot be
   // read.
   platform::ScreenReading ReadScreen(platform::WindowHandle applicationWindow) override;
-  Bitmap NewScreenBitmap() override;
   // Raises Error when KWin refuses the picture (what to do, for an
   // executable it does not authorize) or sends one of an unknown format;
   // no rows (white) when the pipe ends early.
   GrabbedImage GrabArea(const Rect& area) override;
-  void CursorHotSpot(platform::CursorHandle cursor, std::int32_t& x, std::int32_t& y) override;
-  void CursorSize(platform::CursorHandle cursor, std::int32_t& width, std::int32_t& height) override;
-  void DrawCursor(Bitmap& target, std::int32_t x, std::int32_t y, platform::CursorHandle cursor) override;
 
  private:
   QDBusConnection bus_;
