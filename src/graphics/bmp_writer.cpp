@@ -212,25 +212,14 @@ std::size_t PackedDibSize(const Bitmap& bitmap) {
 }
 
 std::vector<std::uint8_t> EncodeBmp(const Bitmap& bitmap) {
-  class VectorSink final : public ByteSink {
-   public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(const std::uint8_t* data, std::size_t size) override {
-      bytes_.insert(bytes_.end(), data, data + size);
-    }
-
-   private:
-    std::vector<std::uint8_t>& bytes_;
-  };
-  std::vector<std::uint8_t> bytes;
+  VectorSink sink;
   try {
-    if (bitmap.HasPicture()) bytes.reserve(LayoutOf(bitmap).fileSize);
-    VectorSink sink(bytes);
+    if (bitmap.HasPicture()) sink.bytes.reserve(LayoutOf(bitmap).fileSize);
     WriteBmp(bitmap, sink);
   } catch (const std::bad_alloc&) {
     throw OutOfResourcesError();
   }
-  return bytes;
+  return std::move(sink.bytes);
 }
 
 }  // namespace vistrel

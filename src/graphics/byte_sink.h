@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vistrel {
 
@@ -26,6 +27,14 @@ class ByteSink {
   virtual void WriteRuns(const ByteRun* runs, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) Write(runs[i].data, runs[i].size);
   }
+};
+
+// The bytes kept in memory, one write after the other: a picture encoded
+// for a copy that goes elsewhere whole (a clipboard, a pipe).
+class VectorSink final : public ByteSink {
+ public:
+  void Write(const std::uint8_t* data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
+  std::vector<std::uint8_t> bytes;
 };
 
 }  // namespace vistrel

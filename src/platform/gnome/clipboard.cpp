@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "graphics/byte_sink.h"
 #include "platform/companion/pipe_transfer.h"
 
 namespace vistrel::gnome {
@@ -10,19 +11,10 @@ using companion::MakePipe;
 using companion::Pipe;
 using companion::PipeDrain;
 using companion::PipeFeed;
-namespace {
-
-class BytesSink final : public ByteSink {
- public:
-  void Write(const std::uint8_t* data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
-  std::vector<std::uint8_t> bytes;
-};
-
-}  // namespace
 
 bool GnomeClipboard::PutPicture(std::shared_ptr<const Bitmap> picture) {
   if (!picture || !picture->HasPicture()) return false;
-  BytesSink png;
+  VectorSink png;
   encoder_.Encode(*picture, png);
   Pipe pipe = MakePipe();
   PipeFeed feed(std::move(pipe.writeEnd), std::move(png.bytes));

@@ -1,15 +1,8 @@
 #include "platform/wayland/encoded_picture.h"
 
+#include "graphics/byte_sink.h"
+
 namespace vistrel::wayland {
-namespace {
-
-class VectorSink final : public ByteSink {
- public:
-  void Write(const std::uint8_t* data, std::size_t size) override { bytes.insert(bytes.end(), data, data + size); }
-  std::vector<std::uint8_t> bytes;
-};
-
-}  // namespace
 
 EncodedPicture::EncodedPicture(std::shared_ptr<const Bitmap> picture, std::span<const OfferedType> types)
     : picture_(std::move(picture)) {
