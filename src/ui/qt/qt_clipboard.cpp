@@ -68,13 +68,6 @@ class CaptureMimeData final : public QMimeData {
 bool QtClipboard::PutPicture(std::shared_ptr<const Bitmap> picture) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard || !picture || !picture->HasPicture()) return false;
-  // On Wayland a program takes the clipboard only while a window of its own
-  // has the focus (with the serial of an input event that window got): at a
-  // hotkey press another program's window has it, the compositor ignores
-  // the offer, and Qt 6.4's Wayland clipboard keeps each offer it could not
-  // make, picture and all. Passed over, as a clipboard another holds is.
-  if (QGuiApplication::platformName() == QLatin1String("wayland") && QGuiApplication::focusWindow() == nullptr)
-    return false;
   // Taking the clipboard on X cannot be refused; the owner only changes. Qt
   // owns the data from here and frees it when another program takes over.
   clipboard->setMimeData(new CaptureMimeData(std::move(picture)), QClipboard::Clipboard);
