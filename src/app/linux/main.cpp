@@ -82,6 +82,15 @@ ImageEncoder& CaptureEncoder(const linux_app::CommandLine& options, libdeflate::
   return options.format == ImageFormat::Png ? static_cast<ImageEncoder&>(png) : DefaultCaptureEncoder();
 }
 
+// A desktop's part that cannot be had at start, called while its error is
+// handled: said on stderr, for a terminal, and in the error box; then the
+// program ends.
+int CannotStart(const Common& common, const std::exception& error) {
+  std::cerr << common.name << ": " << ErrorBoxText(error.what()) << '\n';
+  common.Application.HandleException(std::current_exception());
+  return kCannotStart;
+}
+
 // The combination chosen with the field is kept for the next run; the
 // command line's wins over it. A file that cannot be read or written is a
 // warning: the hotkey works for this run all the same.
@@ -120,9 +129,7 @@ int RunOnGnome(const Common& common) {
       std::cerr << common.name << ": " << text << '\n';
     });
   } catch (const std::exception& e) {
-    std::cerr << common.name << ": " << ErrorBoxText(e.what()) << '\n';
-    common.Application.HandleException(std::current_exception());
-    return kCannotStart;
+    return CannotStart(common, e);
   }
   gnome::GnomeHotKeyPlatform hotKeys(*companion, linux_app::KeySymName);
   // Presses come from Qt's loop, as the X11 event pump hands them on: errors
@@ -174,6 +181,11 @@ int RunOnKde(const Common& common) {
   std::optional<kwin::KWinHotKeyPlatform> hotKeys;
   std::optional<kwin::PressReceiver> presses;
   std::optional<kwin::LoadedCompanionScript> script;
+  libdeflate::PngEncoder png;
+  // Wayland gives the clipboard to a program only through an input event its
+  // own window got, and at a press the window in front is another's: the
+  // picture goes through the compositor's data control instead.
+  std::optional<wayland::DataControlClipboard> clipboard;
   try {
     const std::string scriptPath = kwin::CompanionScriptPath(common.process.ExecutablePath());
     hotKeys.emplace(bus, ui::QtKeyOfVirtualKey);
@@ -186,22 +198,9 @@ int RunOnKde(const Common& common) {
       });
     });
     script.emplace(bus, scriptPath);
-  } catch (const std::exception& e) {
-    std::cerr << common.name << ": " << ErrorBoxText(e.what()) << '\n';
-    common.Application.HandleException(std::current_exception());
-    return kCannotStart;
-  }
-  libdeflate::PngEncoder png;
-  // Wayland gives the clipboard to a program only through an input event its
-  // own window got, and at a press the window in front is another's: the
-  // picture goes through the compositor's data control instead.
-  std::optional<wayland::DataControlClipboard> clipboard;
-  try {
     clipboard.emplace(png);
   } catch (const std::exception& e) {
-    std::cerr << common.name << ": " << ErrorBoxText(e.what()) << '\n';
-    common.Application.HandleException(std::current_exception());
-    return kCannotStart;
+    return CannotStart(common, e);
   }
   ScreenCapturer capturer(screen, common.process, common.files,
                           {linux_app::CaptureFolderName(common.folderPath), common.stem}, *clipboard, 0,
