@@ -48,6 +48,7 @@
 #include "platform/x11/hotkey_platform.h"
 #include "platform/x11/override_redirect_windows.h"
 #include "platform/x11/screen_platform.h"
+#include "support/path_parts.h"
 #include "ui/hotkey_binding.h"
 #include "ui/qt/guarded.h"
 #include "ui/qt/key_table.h"
@@ -60,11 +61,7 @@ using namespace vistrel;
 constexpr int kCannotStart = 1;
 constexpr int kWrongCommandLine = 2;
 
-std::string_view ProgramName(const char* argv0) {
-  const std::string_view path = argv0 ? argv0 : "vistrel";
-  const auto slash = path.find_last_of('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+std::string_view ProgramName(const char* argv0) { return LeafOf(argv0 ? argv0 : "vistrel"); }
 
 // What both sessions share: the capture folder, the application object and
 // the way the program ends.

@@ -4,6 +4,7 @@
 
 #include "platform/kwin/kwin_calls.h"
 #include "platform/kwin/kwin_texts.h"
+#include "support/path_parts.h"
 
 namespace vistrel::kwin {
 namespace {
@@ -34,10 +35,8 @@ void UnloadQuietly(QDBusConnection& bus) noexcept {
 }  // namespace
 
 std::string CompanionScriptPath(const std::string& executablePath) {
-  const auto slash = executablePath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : executablePath.substr(0, slash);
-  const auto parentSlash = folder.find_last_of('/');
-  const std::string prefix = parentSlash == std::string::npos ? std::string(".") : folder.substr(0, parentSlash);
+  const std::string folder = FolderOf(executablePath);
+  const std::string prefix = FolderOf(folder);
   const std::string installed = prefix + "/" + kInstalledScript;
   if (IsRegularFile(installed)) return installed;
   const std::string built = folder + "/" + kInstalledScript;

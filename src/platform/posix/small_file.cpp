@@ -11,21 +11,11 @@
 
 #include "platform/posix/file_system.h"
 #include "platform/posix/unique_fd.h"
+#include "support/path_parts.h"
 
 namespace vistrel::posix {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string LeafOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // What stands where a regular file was wanted, in the user's words.
 std::string NotARegularFile(mode_t mode) {
@@ -127,7 +117,7 @@ void ReplaceSmallFile(const std::string& path, std::string_view text) {
   MakeFolders(folderPath);
   const UniqueFd folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder) throw FileError::OfErrno(folderPath, errno);
-  const std::string leaf = LeafOf(path);
+  const std::string leaf(LeafOf(path));
   std::optional<HiddenFile> made = CreateHiddenFile(folder.Get(), leaf);
   if (!made) throw FileError::OfErrno(path, errno);
   HiddenFileOwner file(folder.Get(), std::move(*made));
